@@ -1,0 +1,35 @@
+#pragma once
+// The open and save dialogs of the list files. State as the window's components hold it:
+// InitialDir, FileName, Filter, DefaultExt; Execute() shows the modal dialog.
+
+#include <optional>
+#include <string>
+
+namespace plat {
+
+class FileDialog {
+public:
+    enum class Mode { Open, Save };
+    explicit FileDialog(Mode mode) : mode_(mode) {}
+
+    std::string Name;
+    // "Description|pattern": the description is shown, the pattern (matched without regard to
+    // case) selects the files listed.
+    std::string Filter;
+    std::string DefaultExt;
+    std::string InitialDir;
+    std::string FileName;
+
+    // True when the user confirmed a file: FileName then holds its full path, with DefaultExt
+    // added when the name has no extension. False on cancel; FileName stays.
+    bool Execute();
+
+    // Test aid: the next Execute() of any file dialog shows nothing and answers with this path
+    // (std::nullopt: cancel); consumed once.
+    static void setNextAnswer(std::optional<std::string> path);
+
+private:
+    Mode mode_;
+};
+
+} // namespace plat

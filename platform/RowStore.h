@@ -1,0 +1,49 @@
+#pragma once
+// The rows of a sorted list box, kept in the order of one locale-aware comparison that ignores
+// case. Each row's sort key is computed once, when the row comes in, so that adding and the
+// duplicate look-up cost O(log n) comparisons. Knows nothing of Qt widgets.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class RowCollator;
+
+class RowStore {
+public:
+    // Collates by the user's locale (RowCollator::fromEnvironment()).
+    RowStore();
+    explicit RowStore(std::shared_ptr<const RowCollator> collator);
+    ~RowStore();
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    std::size_t size() const;
+    // The bytes of row i (0 <= i < size()); valid until the next change of the store.
+    std::string_view row(std::size_t i) const;
+
+    // Inserts after every row that compares equal; returns the new row's index.
+    std::size_t add(std::string_view row);
+    // The first row, in list order, equal to text without regard to case; -1 when none.
+    long long indexOf(std::string_view text) const;
+    // The first row at index >= from whose bytes are exactly text; -1 when none.
+    long long findExact(std::string_view text, std::size_t from) const;
+    void remove(std::size_t i);
+    void clear();
+    // Replaces every row; rows that compare equal keep their given order.
+    void assign(const std::vector<std::string_view>& rows);
+
+    // Bytes held for the rows, their keys and the index (capacity included).
+    std::size_t memoryBytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace plat
