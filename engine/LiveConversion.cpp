@@ -1,0 +1,50 @@
+// The live conversion: every change of the entry converts it, and selects the row equal to it.
+
+#include "engine/Transform.h"
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/StaticText.h"
+#include "ui/Form1.h"
+
+using namespace velmo;
+
+void TForm1::muunnanappiClick(Sender) {
+    Pair = Edit1->Text();
+    CountPair();
+    if (PairSpace <= 2) {
+        // The commands keep whatever state they had.
+        Edit2->SetCaption("");
+        return;
+    }
+    if (PairRest <= 1) {
+        BitBtn2->SetEnabled(false);
+        BitBtn4->SetEnabled(false);
+        BitBtn5->SetEnabled(false);
+        Edit2->SetCaption("");
+        return;
+    }
+    BitBtn2->SetEnabled(true);
+    BitBtn4->SetEnabled(true);
+    BitBtn5->SetEnabled(true);
+    SplitPair();
+    Edit2->SetCaption(Spoonerism());
+}
+
+void TForm1::Edit1Change(Sender) {
+    tyhjenna->SetEnabled(!Edit1->Text().empty());
+    muunnanappi->Click();
+    LocateEntryRow(Edit1->Text());
+    UpdateRowIndicator();
+}
+
+void TForm1::LocateEntryRow(const std::string& text) {
+    const std::string wanted = text;
+    // Every exactly equal row in turn; the last one stays selected and first visible.
+    for (int i = ListBox1->Items.IndexOfExact(wanted, 0); i >= 0; i = ListBox1->Items.IndexOfExact(wanted, i + 1)) {
+        ListBox1->SetTopIndex(i);
+        ListBox1->SetItemIndex(i);
+    }
+}
+
+void TForm1::UpdateRowIndicator() { rivi->SetCaption("Valittu rivi: " + std::to_string(ListBox1->ItemIndex() + 1)); }

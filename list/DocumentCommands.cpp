@@ -1,0 +1,92 @@
+// The list document: New, Open, Save and Save As, the file name and the window caption.
+
+#include "list/ListDocument.h"
+#include "list/ListFile.h"
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/FileDialog.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/RowStore.h"
+#include "platform/StaticText.h"
+#include "platform/Win1252.h"
+#include "ui/Form1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace velmo {
+
+std::string ListFileName;
+
+namespace {
+
+void setSaveEnabled(TForm1& form, bool enabled) {
+    form.Tallenna1->SetEnabled(enabled);
+    form.BitBtn7->SetEnabled(enabled);
+}
+
+} // namespace
+
+std::string programFolder() {
+    // An installed program's folder is the system's: the user's own folder stands in for it.
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(dir).isWritable())
+        return plat::win1252::fromQt(QDir::toNativeSeparators(dir));
+    return plat::win1252::fromQt(QDir::homePath());
+}
+
+void saveRows(const plat::ListItems& items, const std::string& path) {
+    const plat::RowStore& rows = items.store();
+    writeListFileBytes(path, serializeListFile(rows.size(), [&rows](std::size_t i) { return rows.row(i); }));
+}
+
+} // namespace velmo
+
+using namespace velmo;
+
+void TForm1::BitBtn8Click(Sender) {
+    tyhjenna->Click();
+    ListBox1->Clear();
+    SetCaption("Velmo II");
+    rivi->SetCaption("");
+    Edit1->SetFocus();
+}
+
+void TForm1::BitBtn6Click(Sender) {
+    OpenDialog1->InitialDir = programFolder();
+    if (!OpenDialog1->Execute()) {
+        Edit1->SetFocus();
+        return;
+    }
+    // Read whole before anything changes: a failure leaves the list as it was.
+    const std::string bytes = readListFileBytes(OpenDialog1->FileName);
+    ListBox1->Items.Assign(parseListFile(bytes));
+    ListFileName = OpenDialog1->FileName;
+    SetCaption(ListFileName);
+    Edit1->SetFocus();
+    setSaveEnabled(*this, false);
+    rivi->SetCaption("");
+}
+
+void TForm1::BitBtn7Click(Sender) {
+    saveRows(ListBox1->Items, ListFileName);
+    setSaveEnabled(*this, false);
+    Edit1->SetFocus();
+}
+
+void TForm1::BitBtn1Click(Sender) {
+    SaveDialog1->InitialDir = programFolder();
+    SaveDialog1->DefaultExt = "txt";
+    if (!ListFileName.empty())
+        SaveDialog1->FileName = ListFileName;
+    if (!SaveDialog1->Execute()) {
+        Edit1->SetFocus();
+        return;
+    }
+    saveRows(ListBox1->Items, SaveDialog1->FileName);
+    ListFileName = SaveDialog1->FileName;
+    SetCaption(ListFileName);
+    Edit1->SetFocus();
+}

@@ -1,0 +1,81 @@
+// The phrase list commands: add the entry, remove the selected row, preview and copy a row.
+
+#include "engine/Transform.h"
+#include "list/ListDocument.h"
+#include "platform/BitBtn.h"
+#include "platform/Clipboard.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/MessageDialog.h"
+#include "platform/StatusBar.h"
+#include "ui/Form1.h"
+#include "ui/Messages.h"
+
+using namespace velmo;
+using plat::MessageDlg;
+using plat::MsgButtons;
+using plat::MsgKind;
+
+namespace {
+
+void enableSave(TForm1& form) {
+    form.Tallenna1->SetEnabled(true);
+    form.BitBtn7->SetEnabled(true);
+}
+
+} // namespace
+
+void TForm1::BitBtn2Click(Sender sender) {
+    if (Edit1->Text().empty()) {
+        MessageDlg(MsgEmptyEntry, MsgKind::Information, MsgButtons::Ok);
+    } else if (ListBox1->Items.IndexOf(Edit1->Text()) >= 0) {
+        MessageDlg(MsgRepeatedRow, MsgKind::Information, MsgButtons::Ok);
+    } else {
+        const int row = ListBox1->Items.Add(Edit1->Text());
+        ListBox1->SetItemIndex(row);
+        tyhjennaClick(sender);
+        ListBox1->SetTopIndex(ListBox1->ItemIndex());
+        if (!ListFileName.empty())
+            enableSave(*this);
+        BitBtn2->SetEnabled(false);
+    }
+    Edit1->SetFocus();
+    UpdateRowIndicator();
+}
+
+void TForm1::BitBtn3Click(Sender) {
+    if (ListBox1->ItemIndex() < 0) {
+        MessageDlg(MsgNoSelection, MsgKind::Information, MsgButtons::Ok);
+        Edit1->SetFocus();
+    } else {
+        const auto answer = MessageDlg(RemoveQuestion(ListBox1->Items[ListBox1->ItemIndex()]),
+                                       MsgKind::Confirmation, MsgButtons::YesNo);
+        if (answer == plat::MsgResult::Yes) {
+            ListBox1->Items.Delete(ListBox1->ItemIndex());
+            if (!ListFileName.empty())
+                enableSave(*this);
+        }
+        Edit1->SetFocus();
+    }
+    UpdateRowIndicator();
+}
+
+void TForm1::ListBox1Click(Sender) {
+    UpdateRowIndicator();
+    SB1->SetSimpleText(" ");
+    Pair = ListBox1->Items[ListBox1->ItemIndex()];
+    CountPair();
+    if (!IsConvertiblePair()) {
+        SB1->SetSimpleText("");
+        return;
+    }
+    SplitPair();
+    SB1->SetSimpleText(" Sananmuunnoksena: " + Spoonerism());
+}
+
+void TForm1::ListBox1DblClick(Sender) {
+    plat::Clipboard::SetAsText(ListBox1->Items[ListBox1->ItemIndex()]);
+    SB1->SetSimpleText("Leikep\xF6yd\xE4lle kopioitu \"" + ListBox1->Items[ListBox1->ItemIndex()] + "\"");
+    Edit1->SetFocus();
+}

@@ -1,0 +1,106 @@
+#include "platform/Application.h"
+
+#include "platform/Form.h"
+#include "platform/Win1252.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QThread>
+
+namespace plat {
+
+Application& Application::instance() {
+    static Application app;
+    return app;
+}
+
+void Application::Initialize() {
+    if (hintHooked_)
+        return;
+    hintHooked_ = true;
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The loop about to wait for events is the platform's idle moment, modal loops included.
+    connect(QAbstractEventDispatcher::instance(QThread::currentThread()),
+            &QAbstractEventDispatcher::aboutToBlock, this, &Application::updateHint);
+}
+
+void Application::SetTitle(const std::string& title) {
+    title_ = title;
+    QCoreApplication::setApplicationName(win1252::toQt(title));
+}
+
+void Application::setMainForm(Form* form) { mainForm_ = form; }
+
+int Application::Run() {
+    terminated_ = false;
+    if (mainForm_)
+        mainForm_->Show();
+    QApplication::exec();
+    terminated_ = true;
+    return 0;
+}
+
+void Application::Terminate() {
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::updateHint() {
+    if (menuOpen_ || !mainForm_)
+        return;
+    std::string hint;
+    QWidget* at = QApplication::widgetAt(QCursor::pos());
+    // Over a disabled windowed control the windowing system reports the window beneath it.
+    Control* c = at ? Control::of(at) : nullptr;
+    while (c && c->windowed() && !c->widget()->isEnabled() && c->widget()->parentWidget())
+        c = Control::of(c->widget()->parentWidget());
+    for (const QWidget* w = c ? c->widget() : nullptr; w; w = w->parentWidget()) {
+        if (Control* owner = Control::of(w); owner && !owner->Hint().empty()) {
+            hint = owner->Hint();
+            break;
+        }
+    }
+    setHintText(hint);
+}
+
+void Application::setMenuHint(const std::string& hint) {
+    menuOpen_ = true;
+    setHintText(hint);
+}
+
+void Application::menuClosed() {
+    menuOpen_ = false;
+    setHintText("");
+}
+
+void Application::setHintText(const std::string& text) {
+    std::string hint = text;
+    if (auto bar = hint.find('|'); bar != std::string::npos)
+        hint = hint.substr(bar + 1);
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    if (OnHint)
+        dispatch([&] { OnHint(this); });
+}
+
+std::string Application::errorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+void Application::HandleException(const std::string& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QWidget* active = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, win1252::toQt(title_), win1252::toQt(errorBoxText(message)),
+                    QMessageBox::Ok);
+    box.setObjectName("ErrorBox");
+    box.exec();
+    if (active)
+        active->activateWindow();
+}
+
+} // namespace plat

@@ -1,0 +1,75 @@
+#pragma once
+// The application object: title, the main window, the message loop, hint tracking and the
+// default error box that catches a failure escaping any handler.
+
+#include "platform/Control.h"
+
+#include <QObject>
+#include <functional>
+#include <string>
+
+class QApplication;
+
+namespace plat {
+
+class Form;
+
+class Application : public QObject, public Object {
+    Q_OBJECT
+public:
+    static Application& instance();
+
+    void Initialize();
+    const std::string& Title() const { return title_; }
+    // The application name, window class and icon name; the caption of the error box.
+    void SetTitle(const std::string& title);
+
+    Form* MainForm() const { return mainForm_; }
+    void setMainForm(Form* form);
+
+    // Shows the main window and runs the loop until Terminate(); returns the exit code.
+    int Run();
+    // Posts a quit request; the loop ends when it takes it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The current hint and the handler called when it changes.
+    const std::string& Hint() const { return hint_; }
+    NotifyEvent OnHint;
+    // Finds the control under the pointer and updates the hint; runs whenever the loop goes idle.
+    void updateHint();
+    // While a menu is open the hint is the highlighted item's (empty for ours).
+    void setMenuHint(const std::string& hint);
+    void menuClosed();
+
+    // Runs an event handler; a failure that escapes it goes to the default error box.
+    template <typename F> void dispatch(F&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            HandleException(e.what());
+        } catch (...) {
+            HandleException("");
+        }
+    }
+    void HandleException(const std::string& message);
+
+    // The text the error box shows: a period appended when the last character comes after ".".
+    static std::string errorBoxText(const std::string& message);
+
+private:
+    Application() = default;
+    void setHintText(const std::string& hint);
+
+    std::string title_;
+    std::string hint_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool menuOpen_ = false;
+    bool hintHooked_ = false;
+};
+
+// Shorthand for Application::instance().dispatch(...).
+template <typename F> void dispatch(F&& handler) { Application::instance().dispatch(std::forward<F>(handler)); }
+
+} // namespace plat

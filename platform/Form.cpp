@@ -1,0 +1,144 @@
+#include "platform/Form.h"
+
+#include "platform/Application.h"
+#include "platform/BitBtn.h"
+#include "platform/Win1252.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace plat {
+
+class FormWindow : public QMainWindow {
+public:
+    explicit FormWindow(Form* form) : form_(form) {
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint);
+        qApp->installEventFilter(this);
+    }
+    ~FormWindow() override { qApp->removeEventFilter(this); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        // The main window may always close; closing it ends the program.
+        e->accept();
+        Application::instance().Terminate();
+    }
+
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return false;
+        auto* w = qobject_cast<QWidget*>(target);
+        if (!w || w->window() != this)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if (mods != Qt::AltModifier || k->text().size() != 1 || !k->text().at(0).isLetterOrNumber())
+            return false;
+        QChar letter = k->text().at(0);
+        if (e->type() == QEvent::ShortcutOverride) {
+            // A button that takes the letter wins over the menu bar.
+            if (form_->acceleratorTarget(letter)) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        return form_->clickAccelerator(letter);
+    }
+
+private:
+    Form* form_;
+};
+
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(Form* form, QWidget* parent) : QWidget(parent), form_(form) {
+        setFocusPolicy(Qt::NoFocus);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QString t = e->text();
+        if (hasFocus() && t.size() == 1 && !(e->modifiers() & Qt::AltModifier) && form_->OnKeyPress) {
+            char key = win1252::fromQt(t)[0];
+            dispatch([&] { form_->OnKeyPress(form_, key); });
+        }
+        e->accept(); // a character sent to the window itself goes nowhere
+    }
+
+private:
+    Form* form_;
+};
+
+Form::Form(const std::string& name) : Control(*this, new FormWindow(this), name) {
+    client_ = new ClientArea(this, window());
+    client_->setObjectName(QString::fromStdString(name) + "Client");
+    window()->setCentralWidget(client_);
+    window()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Form::~Form() {
+    delete window();
+    components_.clear();
+}
+
+QMainWindow* Form::window() const { return static_cast<QMainWindow*>(widget()); }
+
+void Form::SetClientSize(int width, int height) { client_->setFixedSize(width, height); }
+
+void Form::SetCaption(const std::string& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    window()->setWindowTitle(win1252::toQt(caption));
+}
+
+void Form::SetIcon(const QIcon& icon) { window()->setWindowIcon(icon); }
+
+void Form::SetMenu(QMenuBar* bar) { window()->setMenuBar(bar); }
+
+void Form::Show() {
+    QWidget* w = window();
+    w->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->geometry();
+        int left = std::max(0, (area.width() - w->frameGeometry().width()) / 2);
+        int top = std::max(0, (area.height() - w->frameGeometry().height()) / 2);
+        w->move(area.left() + left, area.top() + top);
+    }
+    w->show();
+}
+
+void Form::focusSelf() { client_->setFocus(Qt::OtherFocusReason); }
+
+bool Form::hasOwnFocus() const { return client_->hasFocus(); }
+
+BitBtn* Form::acceleratorTarget(QChar letter) const {
+    for (BitBtn* b : buttons_)
+        if (b->CanFocus() && b->acceleratorMatches(letter))
+            return b;
+    return nullptr;
+}
+
+bool Form::clickAccelerator(QChar letter) {
+    BitBtn* b = acceleratorTarget(letter);
+    if (!b)
+        return false;
+    dispatch([&] { b->Click(); });
+    return true;
+}
+
+void Form::arrangeDrawingOrder() {
+    for (auto& owned : components_)
+        if (auto* c = dynamic_cast<Control*>(owned.get()); c && c->windowed())
+            c->widget()->raise();
+}
+
+} // namespace plat

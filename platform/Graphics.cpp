@@ -1,0 +1,117 @@
+#include "platform/Graphics.h"
+
+#include "platform/Exception.h"
+#include "platform/Form.h"
+#include "platform/Win1252.h"
+
+#include <QPainter>
+
+namespace plat {
+namespace {
+
+class GraphicView : public QWidget {
+public:
+    explicit GraphicView(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+};
+
+class BevelView : public GraphicView {
+public:
+    BevelView(QWidget* parent, Bevel::Shape shape, Bevel::Style style)
+        : GraphicView(parent), shape_(shape), style_(style) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor shadow = palette().color(QPalette::Dark);
+        const QColor light = palette().color(QPalette::Light);
+        const QColor first = style_ == Bevel::Style::Lowered ? shadow : light;
+        const QColor second = style_ == Bevel::Style::Lowered ? light : shadow;
+        const int w = width(), h = height();
+        switch (shape_) {
+        case Bevel::Shape::Box:
+            p.setPen(first);
+            p.drawLine(0, 0, w - 1, 0);
+            p.drawLine(0, 0, 0, h - 1);
+            p.setPen(second);
+            p.drawLine(0, h - 1, w - 1, h - 1);
+            p.drawLine(w - 1, 0, w - 1, h - 1);
+            break;
+        case Bevel::Shape::Frame: // an etched double outline
+            p.setPen(first);
+            p.drawRect(0, 0, w - 2, h - 2);
+            p.setPen(second);
+            p.drawRect(1, 1, w - 2, h - 2);
+            break;
+        case Bevel::Shape::TopLine:
+            p.setPen(first);
+            p.drawLine(0, 0, w - 1, 0);
+            p.setPen(second);
+            p.drawLine(0, 1, w - 1, 1);
+            break;
+        }
+    }
+
+private:
+    Bevel::Shape shape_;
+    Bevel::Style style_;
+};
+
+class ShapeView : public GraphicView {
+public:
+    ShapeView(QWidget* parent, QColor brush, QColor pen) : GraphicView(parent), brush_(brush), pen_(pen) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), brush_);
+        p.setPen(pen_);
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+
+private:
+    QColor brush_, pen_;
+};
+
+class ImageView : public GraphicView {
+public:
+    using GraphicView::GraphicView;
+    QPixmap picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture.isNull())
+            return;
+        QPainter p(this);
+        p.drawPixmap(0, 0, picture); // natural size from the top-left corner
+    }
+};
+
+} // namespace
+
+GraphicControl::GraphicControl(Form& owner, QWidget* view, const std::string& name)
+    : Control(owner, view, name) {}
+
+Bevel::Bevel(Form& owner, const std::string& name, Shape shape, Style style)
+    : GraphicControl(owner, new BevelView(owner.client(), shape, style), name) {}
+
+Shape::Shape(Form& owner, const std::string& name, const QColor& brush, const QColor& pen)
+    : GraphicControl(owner, new ShapeView(owner.client(), brush, pen), name) {}
+
+Image::Image(Form& owner, const std::string& name) : GraphicControl(owner, new ImageView(owner.client()), name) {
+    widget()->setAccessibleName(QString::fromStdString(name));
+}
+
+void Image::LoadBitmapResource(const std::string& resourceName) {
+    QPixmap pixmap(":/ui/art/" + win1252::toQt(resourceName) + ".png");
+    if (pixmap.isNull())
+        throw Exception(format("Resource %s not found", resourceName));
+    static_cast<ImageView*>(widget())->picture = pixmap;
+    widget()->update();
+}
+
+bool Image::Empty() const { return static_cast<ImageView*>(widget())->picture.isNull(); }
+
+} // namespace plat

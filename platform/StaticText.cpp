@@ -1,0 +1,72 @@
+#include "platform/StaticText.h"
+
+#include "platform/AccelText.h"
+#include "platform/Form.h"
+#include "platform/Win1252.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace plat {
+namespace {
+
+// QLabel for its accessible role and plain text; the drawing is our own.
+class TextView : public QLabel {
+public:
+    explicit TextView(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::NoFocus); }
+    AccelText accel;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool sunken = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        QRect inner = rect();
+        if (sunken) {
+            const QColor shadow = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+            p.setPen(shadow);
+            p.drawLine(0, 0, width() - 1, 0);
+            p.drawLine(0, 0, 0, height() - 1);
+            p.setPen(light);
+            p.drawLine(0, height() - 1, width() - 1, height() - 1);
+            p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+            inner.adjust(1, 1, -1, -1);
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setClipRect(inner);
+        drawAccelText(p, inner, align, accel);
+    }
+};
+
+} // namespace
+
+StaticText::StaticText(Form& owner, const std::string& name)
+    : Control(owner, new TextView(owner.client()), name) {
+    widget()->setAutoFillBackground(false);
+}
+
+void StaticText::SetCaption(const std::string& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    auto* view = static_cast<TextView*>(widget());
+    view->accel = parseAccel(win1252::toQt(caption));
+    view->setText(view->accel.shown);
+    view->update();
+}
+
+void StaticText::SetColors(const QColor& background, const QColor& text) {
+    QPalette p = widget()->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    widget()->setPalette(p);
+}
+
+void StaticText::SetAlignment(Qt::Alignment alignment) {
+    static_cast<TextView*>(widget())->align = alignment | Qt::AlignVCenter;
+}
+
+void StaticText::SetBorder(Border border) { static_cast<TextView*>(widget())->sunken = border == Border::Sunken; }
+
+} // namespace plat

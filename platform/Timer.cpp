@@ -1,0 +1,27 @@
+#include "platform/Timer.h"
+
+#include "platform/Application.h"
+
+namespace plat {
+
+Timer::Timer(Form&, const std::string& name) {
+    Name = name;
+    timer_.setObjectName(QString::fromStdString(name));
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+}
+
+void Timer::SetEnabled(bool enabled) {
+    if (enabled)
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+void Timer::Fire() {
+    dispatch([this] {
+        if (OnTimer)
+            OnTimer(this);
+    });
+}
+
+} // namespace plat
