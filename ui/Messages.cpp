@@ -1,0 +1,54 @@
+#include "ui/Messages.h"
+
+// Non-ASCII letters are written as their Windows-1252 bytes; a literal is split where a hex
+// digit follows an escape so that the escape ends there.
+
+namespace velmo {
+
+const std::string AboutText =
+    "HUOM! Ohjelman tekij\xE4 ei ole vastuussa mihink\xE4\xE4n menetykseen,\n"
+    "kuluihin tai mink\xE4\xE4nlaiselle vahingolle, oli se sitten suora, ep\xE4suora\n"
+    "tai seurausta ohjelman rakenteesta, oikein tai v\xE4\xE4rink\xE4yt\xF6st\xE4 johtuvaa.\n"
+    " \n"
+    "Tiukkapipoiset: Lomakkeen oikeassa yl\xE4kulmassa on x-painike...\n"
+    "paina sit\xE4.";
+
+const std::string HelpText = "Kirjoita kaksi sanaa ylemp\xE4\xE4n kentt\xE4\xE4n. \n"
+                             "J\xE4t\xE4 sanojen v\xE4liin yksi v\xE4lily\xF6nti. \n"
+                             "Muokkaa sanat ja vie listaan.\n"
+                             " \n"
+                             "Kahta t\xE4ysin samaa rivi\xE4 ei voi vied\xE4 listaan.\n"
+                             "Jos listasta l\xF6ytyy jo sanat, lista\n"
+                             "vieritt\xE4\xE4 rivin n\xE4kyville ja valitsee sen.\n"
+                             " \n"
+                             "Muokkauskentt\xE4\xE4n ei voi laittaa kuin yhden v\xE4lily\xF6nnin,\n"
+                             "eik\xE4 numeroita liioin hyv\xE4ksyt\xE4.\n"
+                             "Jos kuitenkin tarvitset v\xE4lily\xF6nti\xE4, k\xE4yt\xE4 alaviivaa.\n"
+                             " \n"
+                             "Numeron\xE4ppimen 8 ja 2 vaihtaa yl\xE4- ja  alakent\xE4t kesken\xE4\xE4n.\n"
+                             "Numeron\xE4ppimen 4 ja 6 vaihtaa sanojen paikkaa kesken\xE4\xE4n.\n"
+                             " \n"
+                             "Listasta voit vied\xE4 rivin leikep\xF6yd\xE4lle tuplaklikkaamalla.\n"
+                             "Kerran klikkaamalla n\xE4"
+                             "et tilarivilt\xE4 sen sananmuunnoksena.\n"
+                             " \n"
+                             "Muista tallentaa, ennen kuin suljet ohjelman!.\n"
+                             " \n"
+                             "Ohjelma muuntaa ns. absoluuttiset \"samut\" oikein,\n"
+                             "on kuitenkin paljon samuilta kuulostavia sanoja jotka\n"
+                             "k\xE4\xE4ntyv\xE4t mieless\xE4 oikein, mutta ei ohjelmassa.\n"
+                             "Voit siit\xE4 huolimatta ker\xE4t\xE4 my\xF6s n\xE4it\xE4 listalle.\n"
+                             "Kyll\xE4 suomenkieli on rikasta!";
+
+const std::string MsgRepeatedRow =
+    "Hetkinen... Listassa on jo t\xE4ysin sama rivi ?? Ei vied\xE4 listaan...eih\xE4n?!!! ";
+const std::string MsgEmptyEntry = "H\xF6h?... ei voi vied\xE4 listaan, kentt\xE4 on tyhj\xE4 ?!!";
+const std::string MsgNoSelection = "Et valinnut poistettavaa rivi\xE4!?";
+const std::string MsgEmptyPrintList = "Kr\xF6h\xF6m!...Listassa ei ole rivi\xE4k\xE4\xE4n...\n"
+                                      "mit\xE4 pit\xE4isi tulostaa????";
+
+std::string RemoveQuestion(const std::string& row) {
+    return "Poistetaanko " + row + " rivi ??";
+}
+
+} // namespace velmo

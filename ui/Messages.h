@@ -1,0 +1,25 @@
+#pragma once
+// The texts of the program's message boxes and of its About and Help boxes, in Windows-1252.
+
+#include <string>
+
+namespace velmo {
+
+// "Tietoja ohjelmasta": six lines, 281 bytes.
+extern const std::string AboutText;
+// "Ohje": twenty-five lines, 903 bytes.
+extern const std::string HelpText;
+
+// Adding an entry that the list already holds (ends with a space).
+extern const std::string MsgRepeatedRow;
+// Adding while the entry field is empty.
+extern const std::string MsgEmptyEntry;
+// Removing while no row is selected.
+extern const std::string MsgNoSelection;
+// Printing an empty list; two lines.
+extern const std::string MsgEmptyPrintList;
+
+// The question asked before a row is removed.
+std::string RemoveQuestion(const std::string& row);
+
+} // namespace velmo
