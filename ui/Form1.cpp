@@ -47,6 +47,7 @@ TForm1::TForm1() : plat::Form("Form1") {
     setTabOrder();
     bindEvents();
     arrangeDrawingOrder();
+    Edit1->widget()->setFocus(Qt::OtherFocusReason); // the active control when the window opens
     Timer1->SetInterval(20);
     Timer1->SetEnabled(true);
     plat::dispatch([this] { FormCreate(this); });

@@ -1,0 +1,48 @@
+#pragma once
+// The real window, shown and active on the offscreen platform, with its 20 ms tick driven by
+// hand, and helpers that act on it the way a user does.
+
+#include "platform/Application.h"
+#include "ui/Form1.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace testing_support {
+
+// Windows-1252 bytes from a UTF-8 literal, for readable expectations.
+std::string cp(const char* utf8);
+
+// What a modal box showed before the helper closed it.
+struct BoxSeen {
+    bool shown = false;
+    QString caption;
+    QString text;
+};
+
+// Runs action; the first error box that opens meanwhile is read and dismissed with OK.
+BoxSeen closeErrorBox(const std::function<void()>& action);
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TForm1& form() { return *form_; }
+    void tick();
+    // Types text into the focused widget with real key events.
+    void typeKeys(const QString& text);
+    QWidget* focused() const;
+    // Finds a widget or action of the window by its objectName.
+    QWidget* widget(const char* name) const;
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace testing_support

@@ -1,0 +1,193 @@
+// The window as it opens, its keyboard rules, the refresh tick and the hint routing.
+
+#include "support/FormFixture.h"
+
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/Graphics.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/StaticText.h"
+#include "platform/StatusBar.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace testing_support;
+
+using WindowTest = FormTest;
+
+TEST_F(WindowTest, OpensInItsStartState) {
+    TForm1& f = form();
+    EXPECT_EQ(f.Caption(), "Velmo II");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Velmo2");
+    EXPECT_EQ(f.client()->size(), QSize(473, 366));
+    EXPECT_EQ(focused(), f.Edit1->widget());
+    EXPECT_FALSE(f.Image1->Empty());
+    EXPECT_EQ(f.Label2->Caption(), "");
+    EXPECT_EQ(f.SB1->SimpleText(), "");
+
+    struct Enabled {
+        plat::BitBtn* button;
+        bool enabled;
+    };
+    for (auto [b, enabled] : std::vector<Enabled>{{f.tyhjenna, false}, {f.BitBtn1, false}, {f.BitBtn2, false},
+                                                   {f.BitBtn3, false}, {f.BitBtn4, false}, {f.BitBtn5, false},
+                                                   {f.BitBtn6, true}, {f.BitBtn7, false}, {f.BitBtn8, false}})
+        EXPECT_EQ(b->widget()->isEnabled(), enabled) << b->Name;
+    EXPECT_FALSE(f.muunnanappi->widget()->isVisible());
+    EXPECT_FALSE(f.Tallenna1->Enabled());
+    EXPECT_FALSE(f.Tallennatiedostoon1->Enabled());
+    EXPECT_TRUE(f.Vielistaan1->Enabled());
+    EXPECT_TRUE(f.Poistalistasta1->Enabled());
+    EXPECT_EQ(f.Tallenna1->action()->shortcut().toString(), "Ctrl+S");
+
+    // Every component answers to its own name.
+    for (const char* name : {"Edit1", "Edit2", "ListBox1", "BitBtn1", "BitBtn8", "tyhjenna", "rivi", "Label2", "SB1",
+                             "Bevel7", "Shape1", "Image1"})
+        EXPECT_NE(widget(name), nullptr) << name;
+    EXPECT_EQ(f.BitBtn2->widget()->geometry(), QRect(128, 61, 81, 27));
+    EXPECT_EQ(f.ListBox1->widget()->geometry(), QRect(232, 64, 233, 273));
+}
+
+TEST_F(WindowTest, TabCyclesOverTheFocusableControls) {
+    TForm1& f = form();
+    const std::vector<QWidget*> cycle = {f.ListBox1->widget(), f.BitBtn6->widget(), f.Edit1->widget(),
+                                         f.ListBox1->widget()};
+    for (QWidget* next : cycle) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowTest, EnterAndEscapeRunNothing) {
+    TForm1& f = form();
+    typeKeys("kusti polkee");
+    int conversions = 0;
+    f.muunnanappi->OnClick = [&](plat::Object*) { ++conversions; };
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(f.Edit1->widget(), key);
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(conversions, 0);
+    EXPECT_EQ(f.Edit1->Text(), "KUSTI POLKEE");
+}
+
+TEST_F(WindowTest, AltWithTheFirstLetterOpensAMenu) {
+    TForm1& f = form();
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(f.Muokkaa1->menu()->isVisible());
+    f.Muokkaa1->menu()->hide();
+}
+
+TEST_F(WindowTest, AcceleratorsPressOnlyEnabledButtons) {
+    TForm1& f = form();
+    int clears = 0;
+    f.tyhjenna->OnClick = [&](plat::Object*) { ++clears; };
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(clears, 0);
+    f.tyhjenna->SetEnabled(true);
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(clears, 1);
+    // The click operation itself runs whatever the state.
+    f.tyhjenna->SetEnabled(false);
+    f.tyhjenna->Click();
+    EXPECT_EQ(clears, 2);
+}
+
+TEST_F(WindowTest, CtrlSChoosesSaveOnlyWhileEnabled) {
+    TForm1& f = form();
+    int saves = 0;
+    f.Tallenna1->OnClick = [&](plat::Object*) { ++saves; };
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
+    f.Tallenna1->SetEnabled(true);
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(WindowTest, TickCountsRowsAndEnablesTheListCommands) {
+    TForm1& f = form();
+    auto listCommands = [&] {
+        return std::vector<bool>{f.BitBtn1->Enabled(), f.BitBtn3->Enabled(), f.BitBtn8->Enabled(),
+                                 f.Tallennatiedostoon1->Enabled()};
+    };
+    tick();
+    EXPECT_EQ(f.Label2->Caption(), cp("Rivien määrä: 0"));
+    EXPECT_EQ(listCommands(), std::vector<bool>(4, false));
+
+    std::vector<std::string> rows(1234);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = "ROW " + std::to_string(i);
+    f.ListBox1->Items.Assign({rows.begin(), rows.end()});
+    EXPECT_EQ(f.Label2->Caption(), cp("Rivien määrä: 0")); // only the tick writes it
+    tick();
+    EXPECT_EQ(f.Label2->Caption(), cp("Rivien määrä: 1234"));
+    EXPECT_EQ(listCommands(), std::vector<bool>(4, true));
+    EXPECT_TRUE(f.Vielistaan1->Enabled());
+    EXPECT_FALSE(f.BitBtn7->Enabled()); // Save follows its own rules
+
+    f.ListBox1->Clear();
+    tick();
+    EXPECT_EQ(listCommands(), std::vector<bool>(4, false));
+}
+
+TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
+    TForm1& f = form();
+    auto pointAt = [&](plat::Control* c) {
+        QCursor::setPos(c->widget()->mapToGlobal(c->widget()->rect().center()));
+        plat::Application::instance().updateHint();
+        return f.SB1->SimpleText();
+    };
+    EXPECT_EQ(pointAt(f.Edit1), f.Edit1->Hint());
+    EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
+    EXPECT_EQ(pointAt(f.Image1), "");   // the picture has no hint
+    EXPECT_EQ(pointAt(f.BitBtn2), "");  // nor has a disabled button
+    EXPECT_EQ(pointAt(f.BitBtn6), f.BitBtn6->Hint());
+
+    // A text written by a command stays until the hint changes.
+    f.SB1->SetSimpleText(" preview");
+    EXPECT_EQ(pointAt(f.BitBtn6), " preview");
+    EXPECT_EQ(pointAt(f.Edit1), f.Edit1->Hint());
+
+    QCursor::setPos(f.window()->mapToGlobal(QPoint(-50, -50)));
+    plat::Application::instance().updateHint();
+    EXPECT_EQ(f.SB1->SimpleText(), "");
+}
+
+TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
+    TForm1& f = form();
+    struct Case {
+        plat::Control* control;
+        QAccessible::Role role;
+        QString name;
+    };
+    const std::vector<Case> cases = {
+        {f.BitBtn2, QAccessible::Button, "Vie listaan"},
+        {f.BitBtn4, QAccessible::Button, QString::fromUtf8("Vaihtaa ylä/ala -kentän sanojen paikkaa.")},
+        {f.BitBtn6, QAccessible::Button, "Avaa"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control->widget());
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Name), c.name);
+    }
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(f.BitBtn2->widget())->state().disabled);
+
+    typeKeys("kusti polkee");
+    tick();
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(f.Edit2->widget());
+    EXPECT_EQ(display->text(QAccessible::Name), "POSTI KULKEE");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.Label2->widget())->text(QAccessible::Name),
+              QString::fromUtf8("Rivien määrä: 0"));
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(f.Edit1->widget());
+    EXPECT_EQ(entry->role(), QAccessible::EditableText);
+    EXPECT_EQ(entry->text(QAccessible::Value), "KUSTI POLKEE");
+    EXPECT_TRUE(entry->state().focused);
+}
