@@ -4,6 +4,7 @@
 #include "platform/Win1252.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
@@ -49,7 +50,20 @@ void FormTest::TearDown() {
 
 void FormTest::tick() { form_->Timer1->Fire(); }
 
-void FormTest::typeKeys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void FormTest::typeKeys(const QString& text) {
+    for (QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(target, ch.toLatin1());
+            continue;
+        }
+        // Letters beyond ASCII arrive as a key event that carries only its text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
 
 QWidget* FormTest::focused() const { return QApplication::focusWidget(); }
 

@@ -1,0 +1,132 @@
+// Typing into the real entry converts on every change and selects the row equal to it.
+
+#include "support/FormFixture.h"
+
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/StaticText.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace testing_support;
+
+using LiveConversionTest = FormTest;
+
+namespace {
+
+struct Commands {
+    bool add, swapFields, swapWords, clear;
+    bool operator==(const Commands&) const = default;
+};
+
+Commands commands(TForm1& f) {
+    return {f.BitBtn2->Enabled(), f.BitBtn4->Enabled(), f.BitBtn5->Enabled(), f.tyhjenna->Enabled()};
+}
+
+} // namespace
+
+TEST_F(LiveConversionTest, TypingAPairFromTheLeft) {
+    TForm1& f = form();
+    // After each key: the entry, the display and the four entry commands.
+    struct Step {
+        QString keys;
+        std::string entry, display;
+        Commands states;
+    };
+    const std::vector<Step> steps = {
+        {"k", "K", "", {false, false, false, true}},
+        {"usti", "KUSTI", "", {false, false, false, true}},
+        {" ", "KUSTI ", "", {false, false, false, true}},
+        {"p", "KUSTI P", "", {false, false, false, true}},
+        {"o", "KUSTI PO", "POSTI KU", {true, true, true, true}},
+        {"lkee", "KUSTI POLKEE", "POSTI KULKEE", {true, true, true, true}},
+    };
+    for (const auto& s : steps) {
+        typeKeys(s.keys);
+        EXPECT_EQ(f.Edit1->Text(), s.entry);
+        EXPECT_EQ(f.Edit2->Caption(), s.display) << s.entry;
+        EXPECT_EQ(commands(f), s.states) << s.entry;
+    }
+    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 0");
+}
+
+TEST_F(LiveConversionTest, NonConvertibleEntriesKeepOrDropTheCommands) {
+    TForm1& f = form();
+    typeKeys("kusti polkee");
+    // Replacing the whole pair by one letter keeps the commands beside an empty display.
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_A, Qt::ControlModifier);
+    typeKeys("a");
+    EXPECT_EQ(f.Edit2->Caption(), "");
+    EXPECT_EQ(commands(f), (Commands{true, true, true, true}));
+    // Emptying the entry disables only the clear command.
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_Backspace);
+    EXPECT_EQ(commands(f), (Commands{true, true, true, false}));
+}
+
+TEST_F(LiveConversionTest, LettersEnterAsCapitals) {
+    TForm1& f = form();
+    typeKeys(QString::fromUtf8("käsi pöllö"));
+    EXPECT_EQ(f.Edit1->Text(), cp("KÄSI PÖLLÖ"));
+    EXPECT_EQ(f.Edit2->Caption(), cp("PÖSI KÄLLÖ"));
+    f.Edit1->Clear();
+    typeKeys(QString::fromUtf8("åßµÿšœžàé"));
+    EXPECT_EQ(f.Edit1->Text(), cp("ÅßµŸŠŒŽÀÉ"));
+    // A character the code page cannot hold enters as "?".
+    f.Edit1->Clear();
+    typeKeys(QString::fromUtf8("ЖX"));
+    EXPECT_EQ(f.Edit1->Text(), "?X");
+}
+
+TEST_F(LiveConversionTest, OnChangeRunsOncePerChangeAndNotForTheSameText) {
+    TForm1& f = form();
+    int changes = 0;
+    f.Edit1->OnChange = [&](plat::Object*) { ++changes; };
+    typeKeys("ab");
+    EXPECT_EQ(changes, 2);
+    f.Edit1->SetText("AB");
+    EXPECT_EQ(changes, 2);
+    f.Edit1->SetText("CD");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(f.Edit1->SelStart(), 0); // a write puts the caret at the start
+    f.Edit1->Clear();
+    f.Edit1->Clear(); // clearing an empty entry still tells
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(LiveConversionTest, SelectsTheRowExactlyEqualToTheEntry) {
+    TForm1& f = form();
+    std::vector<std::string> rows;
+    for (char a = 'A'; a <= 'Z'; ++a)
+        for (char b = 'A'; b <= 'H'; ++b)
+            rows.push_back(std::string("ROW ") + a + b);
+    rows.push_back("KALA PUTKI");
+    rows.push_back("kala putki");
+    f.ListBox1->Items.Assign({rows.begin(), rows.end()});
+    QApplication::processEvents();
+    int clicks = 0;
+    f.ListBox1->OnClick = [&](plat::Object*) { ++clicks; };
+
+    typeKeys("row pc");
+    const int row = f.ListBox1->Items.IndexOfExact("ROW PC", 0);
+    ASSERT_GT(row, 100);
+    EXPECT_EQ(f.ListBox1->ItemIndex(), row);
+    EXPECT_EQ(f.ListBox1->TopIndex(), row);
+    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: " + std::to_string(row + 1));
+    // A text equal to no row leaves the selection; one differing in case only selects nothing.
+    typeKeys("x");
+    EXPECT_EQ(f.ListBox1->ItemIndex(), row);
+    f.Edit1->SetText("KALA PUTKI");
+    EXPECT_EQ(f.ListBox1->Items[f.ListBox1->ItemIndex()], "KALA PUTKI");
+    EXPECT_EQ(clicks, 0); // selections made by code fire no click
+}
+
+TEST_F(LiveConversionTest, OfRepeatedRowsTheLastStaysSelected) {
+    TForm1& f = form();
+    std::vector<std::string> rows = {"AA BB", "KALA PUTKI", "KALA PUTKI", "KALA PUTKI", "ZZ YY"};
+    f.ListBox1->Items.Assign({rows.begin(), rows.end()});
+    f.Edit1->SetText("KALA PUTKI");
+    EXPECT_EQ(f.ListBox1->ItemIndex(), 3);
+    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 4");
+}
