@@ -2,6 +2,7 @@
 // The one comparison of list rows: locale-aware and blind to case, done by ICU. Serves both the
 // sort order and the duplicate test. Thread-compatible: use one instance per thread.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,22 +14,32 @@ public:
     // locale: an ICU locale id such as "fi_FI" or "en_US".
     explicit RowCollator(const std::string& locale);
     ~RowCollator();
+    RowCollator(const RowCollator&) = delete;
+    RowCollator& operator=(const RowCollator&) = delete;
 
-    // The collation locale of the user: LC_ALL, LC_COLLATE, LANG (first one set); Finnish when
-    // that is empty, C or POSIX.
+    // The collation locale of the user: LC_ALL, LC_COLLATE, LANG (the first not empty), less
+    // its encoding and modifier; Finnish when that leaves nothing, C or POSIX.
     static std::string localeFromEnvironment();
     static std::shared_ptr<const RowCollator> fromEnvironment();
+
+    // An independent collator with the same settings, for another thread.
+    std::unique_ptr<RowCollator> clone() const;
 
     const std::string& locale() const { return locale_; }
 
     // Appends the NUL-terminated ICU sort key of a Windows-1252 row to out.
     void appendSortKey(std::string_view row, std::string& out) const;
+    // Writes the NUL-terminated sort key of row to out when it fits in capacity bytes; returns
+    // its length with the NUL either way, so a caller can retry with a buffer that large.
+    std::size_t sortKey(std::string_view row, unsigned char* out, std::size_t capacity) const;
     // <0, 0, >0 as a sorts before, with or after b.
     int compare(std::string_view a, std::string_view b) const;
 
 private:
-    std::string locale_;
     struct Impl;
+    RowCollator(std::string locale, std::unique_ptr<Impl> impl);
+
+    std::string locale_;
     std::unique_ptr<Impl> d;
 };
 

@@ -35,7 +35,8 @@ public:
     long long findExact(std::string_view text, std::size_t from) const;
     void remove(std::size_t i);
     void clear();
-    // Replaces every row; rows that compare equal keep their given order.
+    // Replaces every row; rows that compare equal keep their given order. A large list is keyed
+    // on several threads, each with its own copy of the collator.
     void assign(const std::vector<std::string_view>& rows);
 
     // Bytes held for the rows, their keys and the index (capacity included).

@@ -1,0 +1,425 @@
+#include "platform/RowCollator.h"
+#include "platform/RowStore.h"
+#include "platform/Win1252.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using plat::RowCollator;
+using plat::RowStore;
+
+// Test text is written in UTF-8 for reading; the program's rows are Windows-1252.
+std::string w(const char* utf8) {
+    return plat::win1252::fromQt(QString::fromUtf8(utf8));
+}
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+std::vector<std::string> rowsOf(const RowStore& store) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < store.size(); ++i)
+        rows.emplace_back(store.row(i));
+    return rows;
+}
+
+std::vector<std::string_view> views(const std::vector<std::string>& rows) {
+    return {rows.begin(), rows.end()};
+}
+
+std::string key(const RowCollator& collator, std::string_view row) {
+    std::string out;
+    collator.appendSortKey(row, out);
+    return out;
+}
+
+// ---- Collation ----
+
+TEST(RowCollator, FinnishOrder) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected; // sign of compare(a, b)
+    };
+    const std::vector<Case> cases = {
+        {"AAMU KAHVI", "KALA PUTKI", -1},
+        {"KALA PUTKI", "VESI WALTTERI", -1},
+        {"VESI WALTTERI", "ZEBRA VAUVA", -1},
+        {"ZEBRA VAUVA", "ÅKE WAHLBERG", -1},
+        {"ÅKE WAHLBERG", "ÖLJY MAKKARA", -1},
+        {"Z", "Å", -1},
+        {"Å", "Ä", -1},
+        {"Ä", "Ö", -1},
+        {"ZZZ", "ÄA", -1},
+        // Case does not count.
+        {"kala putki", "KALA PUTKI", 0},
+        {"åke wahlberg", "ÅKE WAHLBERG", 0},
+        {"öljy", "ÖLJY", 0},
+        // Ü is a Y with an accent: among the Y's, but not equal to Y.
+        {"YA", "ÜB", -1},
+        {"ÜB", "YC", -1},
+        {"Y", "Ü", -1},
+        {"ü", "Ü", 0},
+        // V and W are two letters, not one letter with two looks.
+        {"vesi", "wesi", -1},
+        {"VB", "WA", -1},
+        {"WA", "VB", 1},
+        // Accents count.
+        {"e", "é", -1},
+        {"resume", "résumé", -1},
+        {"", "A", -1},
+    };
+    const RowCollator collator("fi_FI");
+    for (const Case& c : cases) {
+        const std::string a = w(c.a);
+        const std::string b = w(c.b);
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(sign(collator.compare(a, b)), c.expected);
+        EXPECT_EQ(sign(collator.compare(b, a)), -c.expected);
+        // The stored keys must give the same order as the direct comparison.
+        EXPECT_EQ(sign(std::strcmp(key(collator, a).c_str(), key(collator, b).c_str())), c.expected);
+    }
+}
+
+TEST(RowCollator, SortKeyIsNulTerminatedAndReportsItsLengthWhenTooLong) {
+    const RowCollator collator("fi_FI");
+    const std::string row = w("ÄITI KÄVELEE");
+    const std::string full = key(collator, row);
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(full.back(), '\0');
+    EXPECT_EQ(full.find('\0'), full.size() - 1);
+
+    unsigned char small[4] = {};
+    EXPECT_EQ(collator.sortKey(row, small, sizeof small), full.size());
+    std::vector<unsigned char> exact(full.size());
+    ASSERT_EQ(collator.sortKey(row, exact.data(), exact.size()), full.size());
+    EXPECT_EQ(std::memcmp(exact.data(), full.data(), full.size()), 0);
+
+    // appendSortKey appends: what was there stays.
+    std::string out = "xy";
+    collator.appendSortKey(row, out);
+    EXPECT_EQ(out, "xy" + full);
+}
+
+TEST(RowCollator, CloneCollatesTheSame) {
+    const RowCollator collator("fi_FI");
+    const auto copy = collator.clone();
+    EXPECT_EQ(copy->locale(), "fi_FI");
+    for (const char* row : {"ÅKE WAHLBERG", "vesi", "wesi", "Ü"})
+        EXPECT_EQ(key(*copy, w(row)), key(collator, w(row)));
+}
+
+// Sets the locale variables for one test and puts back what was there.
+class CollatorEnvironment : public ::testing::Test {
+protected:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+
+    void SetUp() override {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < saved_.size(); ++i)
+            set(kNames[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+    static void set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(CollatorEnvironment, LocaleFromEnvironment) {
+    struct Case {
+        const char* lcAll; // nullptr: unset
+        const char* lcCollate;
+        const char* lang;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, "fi_FI.UTF-8", "fi_FI"},
+        {nullptr, nullptr, "en_US", "en_US"},
+        {"de_DE.UTF-8@euro", "sv_SE", "en_US", "de_DE"},
+        {nullptr, "sv_SE.ISO-8859-1", "en_US.UTF-8", "sv_SE"},
+        {"", "", "en_GB.UTF-8", "en_GB"}, // empty counts as not set
+        {"", "ca_ES@valencia", nullptr, "ca_ES"},
+        {"C", nullptr, "en_US.UTF-8", "fi_FI"}, // the first one set decides, even when it is C
+        {nullptr, nullptr, "C", "fi_FI"},
+        {nullptr, nullptr, "POSIX", "fi_FI"},
+        {nullptr, nullptr, "C.UTF-8", "fi_FI"},
+        {nullptr, nullptr, nullptr, "fi_FI"},
+        {"", "", "", "fi_FI"},
+        {nullptr, nullptr, ".UTF-8", "fi_FI"},
+    };
+    for (const Case& c : cases) {
+        set("LC_ALL", c.lcAll);
+        set("LC_COLLATE", c.lcCollate);
+        set("LANG", c.lang);
+        SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "(unset)") + " LC_COLLATE=" +
+                     (c.lcCollate ? c.lcCollate : "(unset)") + " LANG=" + (c.lang ? c.lang : "(unset)"));
+        EXPECT_EQ(RowCollator::localeFromEnvironment(), c.expected);
+        EXPECT_EQ(RowCollator::fromEnvironment()->locale(), c.expected);
+    }
+}
+
+// ---- The store ----
+
+class RowStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<const RowCollator> collator = std::make_shared<const RowCollator>("fi_FI");
+    RowStore store{collator};
+};
+
+TEST_F(RowStoreTest, AddReturnsSortedIndexAfterEqualRows) {
+    struct Step {
+        const char* row;
+        std::size_t index;
+    };
+    const std::vector<Step> steps = {
+        {"KALA PUTKI", 0},  {"AAMU KAHVI", 0},   {"ÖLJY MAKKARA", 2}, {"kala putki", 2}, {"Kala Putki", 3},
+        {"ZEBRA VAUVA", 4}, {"ÅKE WAHLBERG", 5}, {"aamu kahvi", 1},   {"", 0},           {"VESI WALTTERI", 6},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(store.add(w(s.row)), s.index) << s.row;
+    std::vector<std::string> expected;
+    for (const char* row : {"", "AAMU KAHVI", "aamu kahvi", "KALA PUTKI", "kala putki", "Kala Putki",
+                            "VESI WALTTERI", "ZEBRA VAUVA", "ÅKE WAHLBERG", "ÖLJY MAKKARA"})
+        expected.push_back(w(row));
+    EXPECT_EQ(rowsOf(store), expected);
+}
+
+TEST_F(RowStoreTest, IndexOfIgnoresCaseAndFindsTheFirst) {
+    for (const char* row : {"KALA PUTKI", "AAMU KAHVI", "kala putki", "Kala Putki", "ÖLJY MAKKARA"})
+        store.add(w(row));
+    struct Case {
+        const char* text;
+        long long index;
+    };
+    const std::vector<Case> cases = {
+        {"kala PUTKI", 1}, {"KALA PUTKI", 1},   {"aamu kahvi", 0}, {"öljy makkara", 4},
+        {"KALA PUTK", -1}, {"KALA PUTKIA", -1}, {"AAMU", -1},      {"ÄÄ", -1},
+        {"", -1},          {"KÄLA PUTKI", -1}, // an accent is a difference
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(store.indexOf(w(c.text)), c.index) << c.text;
+    EXPECT_EQ(RowStore(collator).indexOf("A"), -1);
+}
+
+TEST_F(RowStoreTest, FindExactComparesBytesFromTheGivenIndex) {
+    for (const char* row : {"kala putki", "KALA PUTKI", "Kala Putki", "AAMU KAHVI", "KALA PUTKI"})
+        store.add(w(row));
+    // AAMU KAHVI, kala putki, KALA PUTKI, Kala Putki, KALA PUTKI
+    struct Case {
+        const char* text;
+        std::size_t from;
+        long long index;
+    };
+    const std::vector<Case> cases = {
+        {"KALA PUTKI", 0, 2}, {"KALA PUTKI", 2, 2},   {"KALA PUTKI", 3, 4}, {"KALA PUTKI", 5, -1},
+        {"kala putki", 0, 1}, {"kala putki", 2, -1},  {"Kala Putki", 0, 3}, {"KALA PUTKi", 0, -1},
+        {"KALA", 0, -1},      {"KALA PUTKI ", 0, -1}, {"AAMU KAHVI", 0, 0}, {"AAMU KAHVI", 99, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(store.findExact(w(c.text), c.from), c.index) << c.text << " from " << c.from;
+}
+
+TEST_F(RowStoreTest, RemoveAndClear) {
+    for (const char* row : {"A", "B", "C", "D"})
+        store.add(row);
+    store.remove(1);
+    EXPECT_EQ(rowsOf(store), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(store.indexOf("d"), 2);
+    EXPECT_EQ(store.indexOf("b"), -1);
+    store.remove(2);
+    store.remove(0);
+    EXPECT_EQ(rowsOf(store), (std::vector<std::string>{"C"}));
+    EXPECT_THROW(store.remove(1), std::out_of_range);
+    EXPECT_THROW(store.row(1), std::out_of_range);
+
+    const std::size_t small = store.memoryBytes();
+    for (int i = 0; i < 1000; ++i)
+        store.add("ROW " + std::to_string(i));
+    EXPECT_GT(store.memoryBytes(), small);
+    store.clear();
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(store.indexOf("C"), -1);
+    EXPECT_EQ(store.findExact("C", 0), -1);
+    EXPECT_LE(store.memoryBytes(), small);
+    EXPECT_EQ(store.add("B"), 0u);
+    EXPECT_EQ(store.add("A"), 0u);
+    EXPECT_EQ(rowsOf(store), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(RowStoreTest, AssignSortsStablyAndKeepsEveryRow) {
+    store.add("OLD ROW");
+    const std::vector<std::string> rows = {"b", "B", "", "kala", "a", "A", "b", "", "a", "KALA", "Kala"};
+    store.assign(views(rows));
+    EXPECT_EQ(rowsOf(store),
+              (std::vector<std::string>{"", "", "a", "A", "a", "b", "B", "b", "kala", "KALA", "Kala"}));
+    EXPECT_EQ(store.indexOf("KALA"), 8);
+    EXPECT_EQ(store.findExact("KALA", 0), 9);
+    EXPECT_EQ(store.indexOf("OLD ROW"), -1);
+    // Rows added later go among them in order.
+    EXPECT_EQ(store.add("KAla"), 11u);
+    EXPECT_EQ(store.add("AA"), 5u);
+
+    store.assign({});
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(store.add("X"), 0u);
+}
+
+TEST_F(RowStoreTest, HighBytesAndLongRows) {
+    std::vector<std::string> rows;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        std::string row = "A";
+        row += static_cast<char>(b);
+        row += 'B';
+        rows.push_back(row);
+    }
+    const std::string longA = std::string(99'999, 'A') + "B";
+    const std::string longC = std::string(99'999, 'A') + "C";
+    rows.push_back(longC);
+    rows.push_back(longA);
+    for (const std::string& row : rows)
+        store.add(row);
+
+    RowStore loaded(collator);
+    loaded.assign(views(rows));
+    for (const RowStore* s : {&store, &loaded}) {
+        ASSERT_EQ(s->size(), rows.size());
+        for (const std::string& row : rows) {
+            const long long at = s->findExact(row, 0);
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(s->row(static_cast<std::size_t>(at)), row);
+            EXPECT_GE(s->indexOf(row), 0);
+        }
+        for (std::size_t i = 1; i < s->size(); ++i)
+            EXPECT_LE(collator->compare(s->row(i - 1), s->row(i)), 0) << i;
+        // The long rows differ only in their last byte, far past any key prefix.
+        const long long a = s->findExact(longA, 0);
+        const long long c = s->findExact(longC, 0);
+        EXPECT_LT(a, c);
+        EXPECT_EQ(s->indexOf(longA), a);
+        EXPECT_EQ(s->indexOf(longC), c);
+    }
+    EXPECT_EQ(rowsOf(store), rowsOf(loaded));
+}
+
+// Rows from a small alphabet in mixed case, so that equal rows are common.
+std::vector<std::string> randomRows(std::size_t count, unsigned seed) {
+    static const std::string letters = w("aAkKvVwWzZåÅäÄöÖüÜyY ");
+    std::mt19937 rng(seed);
+    std::vector<std::string> rows(count);
+    for (std::string& row : rows) {
+        const std::size_t length = rng() % 5;
+        for (std::size_t i = 0; i < length; ++i)
+            row.push_back(letters[rng() % letters.size()]);
+    }
+    return rows;
+}
+
+// The order the store must give: by sort key, equal rows in the order they came.
+std::vector<std::string> stableSorted(const RowCollator& collator, const std::vector<std::string>& rows) {
+    std::vector<std::pair<std::string, std::size_t>> keyed;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        keyed.emplace_back(key(collator, rows[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> sorted;
+    for (const auto& k : keyed)
+        sorted.push_back(rows[k.second]);
+    return sorted;
+}
+
+TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
+    // Enough rows for assign to share the work between threads.
+    const std::vector<std::string> rows = randomRows(200'000, 7);
+    store.assign(views(rows));
+    EXPECT_EQ(rowsOf(store), stableSorted(*collator, rows));
+
+    std::size_t characters = 0;
+    for (const std::string& row : rows)
+        characters += row.size();
+    EXPECT_LE(store.memoryBytes() - characters, 64 * rows.size());
+
+    for (const char* text : {"", "a", "KÄÖ", "vw", "Y Ü"}) {
+        const std::string t = w(text);
+        const long long first = store.indexOf(t);
+        ASSERT_GE(first, 0) << text;
+        EXPECT_NE(collator->compare(store.row(static_cast<std::size_t>(first)), t), 1);
+        if (first > 0) {
+            EXPECT_LT(collator->compare(store.row(static_cast<std::size_t>(first) - 1), t), 0) << text;
+        }
+        const long long exact = store.findExact(t, 0);
+        ASSERT_GE(exact, 0) << text;
+        EXPECT_EQ(store.row(static_cast<std::size_t>(exact)), t);
+    }
+}
+
+// Many single adds and removes split and empty the index blocks and fill the arena with holes;
+// a plain sorted vector tells what the store must hold.
+TEST_F(RowStoreTest, AddsAndRemovesMatchASortedVector) {
+    struct Held {
+        std::string key;
+        std::string row;
+    };
+    std::vector<Held> model;
+    std::mt19937 rng(11);
+    const std::vector<std::string> fresh = randomRows(12'000, 3);
+    std::vector<std::string> initial = randomRows(3'000, 5);
+    store.assign(views(initial));
+    for (const std::string& row : stableSorted(*collator, initial))
+        model.push_back({key(*collator, row), row});
+
+    for (std::size_t step = 0; step < fresh.size(); ++step) {
+        if (rng() % 3 == 0 && !model.empty()) {
+            const std::size_t i = rng() % model.size();
+            store.remove(i);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            const std::string& row = fresh[step];
+            Held held{key(*collator, row), row};
+            const auto at = std::upper_bound(model.begin(), model.end(), held,
+                                             [](const Held& a, const Held& b) { return a.key < b.key; });
+            ASSERT_EQ(store.add(row), static_cast<std::size_t>(at - model.begin()));
+            model.insert(at, std::move(held));
+        }
+        if (step % 1000 == 0 || step + 1 == fresh.size()) {
+            ASSERT_EQ(store.size(), model.size());
+            for (std::size_t i = 0; i < model.size(); ++i)
+                ASSERT_EQ(store.row(i), model[i].row) << "step " << step << " row " << i;
+        }
+    }
+    // Then remove all but a few, which leaves the arena mostly holes.
+    while (model.size() > 5) {
+        const std::size_t i = rng() % model.size();
+        store.remove(i);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        EXPECT_EQ(store.row(i), model[i].row);
+        const auto first =
+            std::find_if(model.begin(), model.end(), [&](const Held& h) { return h.row == model[i].row; });
+        EXPECT_EQ(store.findExact(model[i].row, 0), first - model.begin());
+    }
+}
+
+} // namespace
