@@ -106,8 +106,8 @@ std::string ListItems::operator[](int i) const {
 
 int ListItems::Add(const std::string& row) {
     RowStore& store = *box_.store_;
-    const auto at = static_cast<int>(store.add(row));
-    box_.model_->beginInsert(at);
+    const auto at =
+        static_cast<int>(store.add(row, [this](std::size_t i) { box_.model_->beginInsert(static_cast<int>(i)); }));
     box_.model_->endInsert();
     if (box_.itemIndex_ >= at)
         ++box_.itemIndex_;

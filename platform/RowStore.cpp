@@ -372,11 +372,13 @@ std::string_view RowStore::row(std::size_t i) const {
     return {d->arena.at(e.offset), e.length};
 }
 
-std::size_t RowStore::add(std::string_view row) {
+std::size_t RowStore::add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert) {
     KeyBuffer buffer;
     const SplitKey key = splitKey(buffer.compute(*d->collator, row));
     const Impl::Position p = d->partition([&](const Entry& e) { return d->compare(e, key) <= 0; });
     const std::size_t index = d->index(p);
+    if (beforeInsert)
+        beforeInsert(index);
     const Entry e{d->arena.append(row, key.tail), static_cast<std::uint32_t>(row.size()), hashBytes(row),
                   key.prefix};
     d->insert(p, e);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ public:
     std::string_view row(std::size_t i) const;
 
     // Inserts after every row that compares equal; returns the new row's index.
-    std::size_t add(std::string_view row);
+    // beforeInsert, when given, hears the index just before the store changes.
+    std::size_t add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert = {});
     // The first row, in list order, equal to text without regard to case; -1 when none.
     long long indexOf(std::string_view text) const;
     // The first row at index >= from whose bytes are exactly text; -1 when none.

@@ -1,0 +1,219 @@
+// New, Open, Save and Save As on the real window, with real files.
+
+#include "support/FormFixture.h"
+
+#include "list/ListDocument.h"
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/FileDialog.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/MessageDialog.h"
+#include "platform/StaticText.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testing_support;
+using velmo::ListFileName;
+
+namespace {
+
+std::string bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll().toStdString();
+}
+
+void writeBytes(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+class DocumentTest : public FormTest {
+protected:
+    QTemporaryDir dir;
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
+            out.push_back(form().ListBox1->Items[i]);
+        return out;
+    }
+    void add(const std::string& entry) {
+        form().Edit1->SetText(entry);
+        form().BitBtn2Click(form().BitBtn2);
+    }
+    bool saveEnabled() {
+        EXPECT_EQ(form().BitBtn7->Enabled(), form().Tallenna1->Enabled()) << "one state for both";
+        return form().BitBtn7->Enabled();
+    }
+    void open(const std::string& file) {
+        plat::FileDialog::setNextAnswer(file);
+        form().BitBtn6Click(form().BitBtn6);
+    }
+    void saveAs(const std::string& file) {
+        plat::FileDialog::setNextAnswer(file);
+        form().BitBtn1Click(form().BitBtn1);
+    }
+    // Runs a command the way the loop does, returning the error box text ("" when none).
+    QString failing(const std::function<void()>& command) {
+        return closeErrorBox([&] { plat::dispatch(command); }).text;
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentTest, SaveAsWritesTheExactBytesAndNamesTheWindow) {
+    TForm1& f = form();
+    add("CC DD");
+    add("AA BB");
+    saveAs(path("lista"));
+    const std::string file = path("lista.txt");
+    EXPECT_EQ(bytesOf(QString::fromStdString(file)), "AA BB\r\nCC DD\r\n");
+    EXPECT_EQ(ListFileName, file);
+    EXPECT_EQ(f.Caption(), file);
+    EXPECT_FALSE(saveEnabled()); // Save As leaves Save as it was
+}
+
+TEST_F(DocumentTest, OpenReplacesTheListSortedAndBlanksTheIndicator) {
+    TForm1& f = form();
+    writeBytes(dir.filePath("in.txt"), "b\nA\r\n\r\nkala putki\r\nkala putki\0ignored");
+    add("ZZ YY");
+    open(path("in.txt"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"", "A", "b", "kala putki", "kala putki"}));
+    EXPECT_EQ(f.ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(f.Caption(), path("in.txt"));
+    EXPECT_EQ(f.rivi->Caption(), "");
+    EXPECT_FALSE(saveEnabled());
+}
+
+TEST_F(DocumentTest, SaveCommandTransitions) {
+    TForm1& f = form();
+    // Each step and the Save state after it.
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool saveAfter;
+    };
+    writeBytes(dir.filePath("a.txt"), "AA BB\r\n");
+    const std::vector<Step> steps = {
+        {"add without a file", [&] { add("KALA PUTKI"); }, false},
+        {"save as", [&] { saveAs(path("b.txt")); }, false},
+        {"add with a file", [&] { add("LALA PUTKI"); }, true},
+        {"refused add", [&] { plat::setNextMessageAnswer(plat::MsgResult::Ok); add("KALA PUTKI"); }, true},
+        {"save as keeps it", [&] { saveAs(path("c.txt")); }, true},
+        {"save", [&] { f.BitBtn7Click(f.BitBtn7); }, false},
+        {"remove answered No",
+         [&] {
+             f.ListBox1->SetItemIndex(0);
+             plat::setNextMessageAnswer(plat::MsgResult::No);
+             f.BitBtn3Click(f.BitBtn3);
+         },
+         false},
+        {"remove answered Yes",
+         [&] {
+             plat::setNextMessageAnswer(plat::MsgResult::Yes);
+             f.BitBtn3Click(f.BitBtn3);
+         },
+         true},
+        {"new", [&] { f.BitBtn8Click(f.BitBtn8); }, true},
+        {"open", [&] { open(path("a.txt")); }, false},
+        {"open cancelled", [&] { plat::FileDialog::setNextAnswer(std::nullopt); f.BitBtn6Click(f.BitBtn6); }, false},
+        {"tick", [&] { tick(); }, false},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(saveEnabled(), s.saveAfter) << s.what;
+    }
+    EXPECT_EQ(bytesOf(dir.filePath("c.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
+}
+
+TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
+    TForm1& f = form();
+    writeBytes(dir.filePath("a.txt"), "AA BB\r\n");
+    open(path("a.txt"));
+    typeKeys("kusti polkee");
+    f.BitBtn8Click(f.BitBtn8);
+    EXPECT_EQ(rows().size(), 0u);
+    EXPECT_EQ(f.Edit1->Text(), "");
+    EXPECT_EQ(f.Caption(), "Velmo II");
+    EXPECT_EQ(f.rivi->Caption(), "");
+    EXPECT_EQ(ListFileName, path("a.txt"));
+    add("CC DD");
+    EXPECT_TRUE(saveEnabled());
+    f.Tallenna1->action()->trigger();
+    EXPECT_EQ(bytesOf(dir.filePath("a.txt")), "CC DD\r\n");
+    // Save As proposes the file; removing the last row and saving writes 0 bytes.
+    plat::setNextMessageAnswer(plat::MsgResult::Yes);
+    f.ListBox1->SetItemIndex(0);
+    f.BitBtn3Click(f.BitBtn3);
+    f.BitBtn7Click(f.BitBtn7);
+    EXPECT_EQ(bytesOf(dir.filePath("a.txt")), "");
+    plat::FileDialog::setNextAnswer(std::nullopt);
+    f.BitBtn1Click(f.BitBtn1);
+    EXPECT_EQ(f.SaveDialog1->FileName, path("a.txt"));
+}
+
+TEST_F(DocumentTest, OpenFailuresChangeNothing) {
+    TForm1& f = form();
+    add("KALA PUTKI");
+    saveAs(path("kept.txt"));
+    add("LALA PUTKI");
+    QDir().mkpath(dir.filePath("folder.txt"));
+    for (const std::string& bad : {path("missing.txt"), path("folder.txt")}) {
+        EXPECT_EQ(failing([&] { open(bad); }), QString::fromStdString("Cannot open file " + bad + "."));
+        EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
+        EXPECT_EQ(ListFileName, path("kept.txt"));
+        EXPECT_EQ(f.Caption(), path("kept.txt"));
+        EXPECT_TRUE(saveEnabled());
+        EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
+    }
+}
+
+TEST_F(DocumentTest, SaveFailuresKeepTheOldFile) {
+    TForm1& f = form();
+    add("KALA PUTKI");
+    saveAs(path("a.txt"));
+    add("LALA PUTKI");
+    const std::string old = bytesOf(dir.filePath("a.txt"));
+
+    QFile::setPermissions(dir.filePath("a.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(failing([&] { f.BitBtn7Click(f.BitBtn7); }), QString::fromStdString("Cannot create file " + path("a.txt") + "."));
+    EXPECT_EQ(bytesOf(dir.filePath("a.txt")), old);
+    EXPECT_TRUE(saveEnabled());
+
+    const std::string nowhere = path("no/such/folder/b.txt");
+    EXPECT_EQ(failing([&] { saveAs(nowhere); }), QString::fromStdString("Cannot create file " + nowhere + "."));
+    EXPECT_EQ(ListFileName, path("a.txt"));
+    EXPECT_EQ(f.Caption(), path("a.txt"));
+    EXPECT_EQ(f.SaveDialog1->FileName, nowhere); // kept for the next Save As
+}
+
+TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
+    TForm1& f = form();
+    const QString small = dir.filePath("small");
+    QDir().mkpath(small);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", small}) != 0)
+        GTEST_SKIP() << "cannot mount a small filesystem here";
+    const std::string file = (small + "/full.txt").toStdString();
+    add("KALA PUTKI");
+    saveAs(file);
+    const std::string old = bytesOf(QString::fromStdString(file));
+    std::vector<std::string> big;
+    for (int i = 0; i < 2000; ++i)
+        big.push_back("RIVI NUMERO " + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i));
+    f.ListBox1->Items.Assign({big.begin(), big.end()});
+    add("ZZ YY");
+    EXPECT_EQ(failing([&] { f.BitBtn7Click(f.BitBtn7); }), "Stream write error.");
+    EXPECT_EQ(bytesOf(QString::fromStdString(file)), old);
+    EXPECT_TRUE(saveEnabled());
+    QProcess::execute("umount", {small});
+}
