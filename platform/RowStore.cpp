@@ -372,6 +372,12 @@ std::string_view RowStore::row(std::size_t i) const {
     return {d->arena.at(e.offset), e.length};
 }
 
+void RowStore::forEach(const std::function<void(std::string_view)>& visit) const {
+    for (const Block& b : d->blocks)
+        for (const Entry& e : b.rows)
+            visit({d->arena.at(e.offset), e.length});
+}
+
 std::size_t RowStore::add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert) {
     KeyBuffer buffer;
     const SplitKey key = splitKey(buffer.compute(*d->collator, row));
