@@ -35,8 +35,11 @@ void Application::setMainForm(Form* form) { mainForm_ = form; }
 
 int Application::Run() {
     terminated_ = false;
-    if (mainForm_)
+    if (mainForm_) {
+        // The task bar names the program by its title, the window by its caption.
+        mainForm_->window()->setWindowIconText(win1252::toQt(title_));
         mainForm_->Show();
+    }
     QApplication::exec();
     terminated_ = true;
     return 0;
