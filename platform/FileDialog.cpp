@@ -1,0 +1,134 @@
+#include "platform/FileDialog.h"
+
+#include "platform/Win1252.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <utility>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// Outer optional: whether an answer is waiting; inner: the path, or none for cancel.
+std::optional<std::optional<std::string>>& nextAnswer() {
+    static std::optional<std::optional<std::string>> answer;
+    return answer;
+}
+
+struct NameFilter {
+    QString description;
+    QStringList patterns;
+};
+
+// "Description|pattern[|Description|pattern...]"; a pattern may list several, split by ';'.
+std::vector<NameFilter> parseFilter(const std::string& filter) {
+    std::vector<NameFilter> filters;
+    if (filter.empty())
+        return filters;
+    const QStringList parts = win1252::toQt(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        NameFilter f{parts[i], {}};
+        const QString patterns = i + 1 < parts.size() ? parts[i + 1] : QStringLiteral("*");
+        for (const QString& p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (const QString t = p.trimmed(); !t.isEmpty())
+                f.patterns << t;
+        if (f.patterns.isEmpty())
+            f.patterns << QStringLiteral("*");
+        filters.push_back(std::move(f));
+    }
+    return filters;
+}
+
+// The name as the dialog returns it: DefaultExt added when the file's name has no dot.
+std::string withDefaultExt(std::string path, std::string_view ext) {
+    if (!ext.empty() && ext.front() == '.')
+        ext.remove_prefix(1);
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (!ext.empty() && nameStart < path.size() && path.find('.', nameStart) == std::string::npos) {
+        path += '.';
+        path += ext;
+    }
+    return path;
+}
+
+} // namespace
+
+void FileDialog::setNextAnswer(std::optional<std::string> path) {
+    nextAnswer() = std::move(path);
+}
+
+bool FileDialog::Execute() {
+    std::string chosen;
+    if (auto& seam = nextAnswer(); seam.has_value()) {
+        std::optional<std::string> answer = std::move(*seam);
+        seam.reset();
+        if (!answer)
+            return false;
+        chosen = std::move(*answer);
+    } else {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setObjectName(win1252::toQt(Name));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (mode_ == Mode::Save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        }
+        std::string_view ext = DefaultExt;
+        if (!ext.empty() && ext.front() == '.')
+            ext.remove_prefix(1);
+        dialog.setDefaultSuffix(win1252::toQt(ext));
+
+        // The dialog shows each description as it is, but would also filter by the patterns
+        // it finds in its brackets (they need not agree with those after the bar). Its model
+        // is made to filter by the bar's patterns instead, without regard to case; directories
+        // pass always.
+        const std::vector<NameFilter> filters = parseFilter(Filter);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        const auto usePatterns = [filters, model](const QString& description) {
+            for (const NameFilter& f : filters)
+                if (f.description == description && model != nullptr)
+                    model->setNameFilters(f.patterns);
+        };
+        if (!filters.empty()) {
+            dialog.setFilter(dialog.filter() & ~QDir::Filters(QDir::CaseSensitive));
+            QStringList descriptions;
+            for (const NameFilter& f : filters)
+                descriptions << f.description;
+            dialog.setNameFilters(descriptions);
+            dialog.selectNameFilter(descriptions.front());
+            usePatterns(descriptions.front());
+            // Picking a filter again makes the dialog re-apply the bracketed patterns first.
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
+        }
+
+        QString directory = win1252::toQt(InitialDir);
+        QString file = win1252::toQt(FileName);
+        if (file.contains(QLatin1Char('/'))) {
+            const QFileInfo info(file);
+            directory = info.absolutePath();
+            file = info.fileName();
+        }
+        if (!directory.isEmpty())
+            dialog.setDirectory(directory);
+        if (!file.isEmpty())
+            dialog.selectFile(file);
+
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const QStringList selected = dialog.selectedFiles();
+        if (selected.isEmpty())
+            return false;
+        chosen = win1252::fromQt(selected.front());
+    }
+    FileName = withDefaultExt(std::move(chosen), DefaultExt);
+    return true;
+}
+
+} // namespace plat

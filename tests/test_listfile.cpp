@@ -1,0 +1,265 @@
+#include "list/ListFile.h"
+#include "platform/Exception.h"
+#include "platform/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using velmo::parseListFile;
+using velmo::readListFileBytes;
+using velmo::serializeListFile;
+using velmo::writeListFileBytes;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+Rows toRows(const std::vector<std::string_view>& views) {
+    return Rows(views.begin(), views.end());
+}
+
+// The message of the plat::Exception that f throws; fails the test when it throws none.
+template <class F> std::string messageOf(F&& f) {
+    try {
+        f();
+    } catch (const plat::Exception& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no plat::Exception";
+    return {};
+}
+
+class ListFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    std::string path(const std::string& name) const { return plat::win1252::fromQt(dir.path()) + "/" + name; }
+    static void writeRaw(const std::string& file, std::string_view bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << file;
+    }
+    static std::string readRaw(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+};
+
+struct FormatCase {
+    const char* what;
+    std::string bytes;
+    Rows rows;
+    bool canonical; // bytes are exactly what serializing rows gives
+};
+
+const std::string s15(15, 'a');
+const std::vector<FormatCase> kFormatCases = {
+    {"two rows", "AA BB\r\nCC DD\r\n", {"AA BB", "CC DD"}, true},
+    {"empty file", "", {}, true},
+    {"LF and no last terminator", "B\nA", {"B", "A"}, false},
+    {"empty line between", "A\r\n\r\nB\r\n", {"A", "", "B"}, true},
+    {"NUL ends the text", std::string("A\r\nB\0C\r\n", 8), {"A", "B"}, false},
+    {"NUL first", std::string("\0A\r\n", 4), {}, false},
+    {"NUL right after a terminator", std::string("A\r\n\0\r\n", 6), {"A"}, false},
+    {"LF CR is two", "\n\r", {"", ""}, false},
+    {"CR CR is two", "A\r\rB", {"A", "", "B"}, false},
+    {"CR CR LF", "A\r\r\nB", {"A", "", "B"}, false},
+    {"CR LF LF", "A\r\n\nB", {"A", "", "B"}, false},
+    {"lone CR at the end", "A\r", {"A"}, false},
+    {"one empty row", "\r\n", {""}, true},
+    {"rows kept as they are", " a \r\na\r\nA\r\na\r\n\t\r\n", {" a ", "a", "A", "a", "\t"}, true},
+    // Past the first sixteen bytes the scan goes by blocks: pairs and NULs at their edges.
+    {"CR LF split by a block edge", s15 + "\r\n" + s15 + "\r\nx", {s15, s15, "x"}, false},
+    {"CR at a block edge, then CR", s15 + "\r\rb", {s15, "", "b"}, false},
+    {"NUL inside a block",
+     std::string(20, 'b') + "\r\n" + std::string("cc\0\r\ndd\r\n", 9) + std::string(20, 'e'),
+     {std::string(20, 'b'), "cc"},
+     false},
+    {"NUL at a block start", s15 + "\n" + std::string("\0", 1) + std::string(40, 'x'), {s15}, false},
+    {"long lines",
+     std::string(100, 'x') + "\n" + std::string(33, 'y') + "\r\n" + std::string(17, 'z'),
+     {std::string(100, 'x'), std::string(33, 'y'), std::string(17, 'z')},
+     false},
+};
+
+TEST_F(ListFileTest, FileBytesGiveTheirRows) {
+    for (const FormatCase& c : kFormatCases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("in.txt");
+        writeRaw(file, c.bytes);
+        const std::string bytes = readListFileBytes(file);
+        EXPECT_EQ(bytes, c.bytes);
+        const auto rows = parseListFile(bytes);
+        EXPECT_EQ(toRows(rows), c.rows);
+        for (std::string_view row : rows) // views into the bytes, not copies
+            EXPECT_TRUE(row.empty() ||
+                        (row.data() >= bytes.data() && row.data() < bytes.data() + bytes.size()));
+    }
+}
+
+TEST_F(ListFileTest, RowsGiveTheirFileBytes) {
+    for (const FormatCase& c : kFormatCases) {
+        if (!c.canonical)
+            continue;
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string_view> views(c.rows.begin(), c.rows.end());
+        const std::string file = path("out.txt");
+        writeListFileBytes(file, serializeListFile(views));
+        EXPECT_EQ(readRaw(file), c.bytes);
+    }
+    const std::string expected("\x41\x41\x20\x42\x42\x0D\x0A\x43\x43\x20\x44\x44\x0D\x0A", 14);
+    EXPECT_EQ(serializeListFile(Rows{"AA BB", "CC DD"}), expected);
+}
+
+TEST_F(ListFileTest, RowsComeFromAnyRowSource) {
+    // As the list's row store hands them out: by index, as views.
+    const std::deque<std::string> store = {"AA BB", "", "CC DD"};
+    const std::string bytes =
+        serializeListFile(store.size(), [&store](std::size_t i) { return std::string_view(store[i]); });
+    EXPECT_EQ(bytes, "AA BB\r\n\r\nCC DD\r\n");
+    EXPECT_EQ(serializeListFile(0, [](std::size_t) { return std::string_view("x"); }), "");
+}
+
+TEST_F(ListFileTest, EveryAllowedByteSurvivesARoundTrip) {
+    Rows rows(1);
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        rows.front() += static_cast<char>(b);
+        rows.emplace_back(1, static_cast<char>(b));
+    }
+    ASSERT_EQ(rows.front().size(), 253u);
+    const std::string file = path("bytes.txt");
+    writeListFileBytes(file, serializeListFile(rows));
+    const std::string bytes = readListFileBytes(file);
+    EXPECT_EQ(toRows(parseListFile(bytes)), rows);
+}
+
+TEST_F(ListFileTest, PathsAreProgramText) {
+    const std::string file = path("lista\xE4\x80.txt"); // ä and €
+    writeListFileBytes(file, "A\r\n");
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QString::fromUtf8("/lista\u00e4\u20ac.txt")));
+    EXPECT_EQ(readListFileBytes(file), "A\r\n");
+    const std::string missing = path("puuttuva\xE4.txt");
+    EXPECT_EQ(messageOf([&] { readListFileBytes(missing); }), "Cannot open file " + missing);
+}
+
+TEST_F(ListFileTest, ReadRefusesWhatIsNoReadableFile) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
+    ASSERT_EQ(mkfifo(path("putki").c_str(), 0644), 0);
+    for (const std::string name : {"puuttuva.txt", "kansio", "putki"}) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        EXPECT_EQ(messageOf([&] { readListFileBytes(file); }), "Cannot open file " + file);
+    }
+}
+
+TEST_F(ListFileTest, ReadOfAFileTooLargeForMemorySaysSo) {
+    // A sparse file far larger than memory and swap: the allocation fails rather than the read.
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = -1;
+    overcommit >> mode;
+    if (mode == 1)
+        GTEST_SKIP() << "the kernel grants every allocation";
+    const std::string file = path("huge.txt");
+    QFile huge(plat::win1252::toQt(file));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    if (!huge.resize(qint64(1) << 42))
+        GTEST_SKIP() << "no sparse file of 4 TiB here";
+    huge.close();
+    EXPECT_EQ(messageOf([&] { readListFileBytes(file); }), "Out of memory");
+}
+
+TEST_F(ListFileTest, SaveReplacesTheWholeFileAndKeepsItsPermissions) {
+    const std::string file = path("lista.txt");
+    writeRaw(file, "OLD LONGER CONTENT\r\nSECOND\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    writeListFileBytes(file, "AB\r\n");
+    EXPECT_EQ(readRaw(file), "AB\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    writeListFileBytes(file, "");
+    EXPECT_EQ(readRaw(file), "");
+    EXPECT_EQ(entries(), QStringList{"lista.txt"}); // no temporary file left behind
+}
+
+TEST_F(ListFileTest, SaveThatCannotCreateLeavesTheOldFile) {
+    const std::string old = "OLD\r\n";
+    writeRaw(path("vain-luku.txt"), old);
+    ASSERT_EQ(chmod(path("vain-luku.txt").c_str(), 0444), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
+    ASSERT_EQ(mkfifo(path("putki").c_str(), 0644), 0);
+    const QStringList before = entries();
+
+    for (const std::string name : {"vain-luku.txt", "kansio", "putki", "puuttuva/lista.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        EXPECT_EQ(messageOf([&] { writeListFileBytes(file, "NEW\r\n"); }), "Cannot create file " + file);
+    }
+    EXPECT_EQ(readRaw(path("vain-luku.txt")), old);
+    EXPECT_TRUE(QFileInfo(dir.path() + "/kansio").isDir());
+    struct stat st {};
+    ASSERT_EQ(stat(path("putki").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(), before);
+}
+
+// A file system of 64 KiB, so that a save runs out of room.
+class FullDiskTest : public ListFileTest {
+protected:
+    std::string mountPoint;
+    bool mounted = false;
+
+    void SetUp() override {
+        mountPoint = path("pieni");
+        ASSERT_TRUE(QDir(dir.path()).mkdir("pieni"));
+        mounted = mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted)
+            GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+    }
+    void TearDown() override {
+        if (mounted)
+            umount(mountPoint.c_str());
+    }
+};
+
+TEST_F(FullDiskTest, SaveThatRunsOutOfRoomLeavesTheOldFile) {
+    const std::string file = mountPoint + "/lista.txt";
+    const std::string filler = mountPoint + "/filler";
+    const std::string old = "OLD\r\nROWS\r\n";
+    writeRaw(file, old);
+    // Larger than the whole disk; then small enough for any write buffer, on a disk left full.
+    for (const std::size_t size : {std::size_t(256 * 1024), std::size_t(100)}) {
+        SCOPED_TRACE(size);
+        if (size == 100) {
+            std::ofstream out(filler, std::ios::binary);
+            const std::string block(4096, 'f');
+            while (out.write(block.data(), block.size()))
+                ;
+        }
+        EXPECT_EQ(messageOf([&] { writeListFileBytes(file, std::string(size, 'x')); }), "Stream write error");
+        EXPECT_EQ(readRaw(file), old);
+        QStringList left = QDir(QString::fromStdString(mountPoint)).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne("filler");
+        EXPECT_EQ(left, QStringList{"lista.txt"});
+    }
+    // With room again, the same file saves.
+    ASSERT_EQ(std::remove(filler.c_str()), 0);
+    writeListFileBytes(file, "NEW\r\n");
+    EXPECT_EQ(readRaw(file), "NEW\r\n");
+}
+
+} // namespace
