@@ -39,7 +39,7 @@ const std::vector<std::string_view>& views() {
 
 void setBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes().size()));
-    state.counters["rows"] = static_cast<double>(kRows);
+    state.counters["file_MB"] = static_cast<double>(fileBytes().size()) / 1e6;
 }
 
 void BM_Parse(benchmark::State& state) {
@@ -65,6 +65,7 @@ void BM_WriteFile(benchmark::State& state) {
     for (auto _ : state)
         velmo::writeListFileBytes(kPath, bytes);
     setBytes(state);
+    QFile::remove(QString::fromStdString(kPath));
 }
 
 // What the program's Save does with the list: write the rows out, then save the file.
@@ -73,6 +74,7 @@ void BM_Save(benchmark::State& state) {
     for (auto _ : state)
         velmo::writeListFileBytes(kPath, velmo::serializeListFile(rowViews));
     setBytes(state);
+    QFile::remove(QString::fromStdString(kPath));
 }
 
 void BM_ReadFile(benchmark::State& state) {
@@ -82,6 +84,7 @@ void BM_ReadFile(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.data());
     }
     setBytes(state);
+    QFile::remove(QString::fromStdString(kPath));
 }
 
 void BM_Open(benchmark::State& state) {
@@ -92,6 +95,7 @@ void BM_Open(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed.data());
     }
     setBytes(state);
+    QFile::remove(QString::fromStdString(kPath));
 }
 
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
@@ -101,17 +105,13 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The machine's size goes with the figures.
+const bool kContext = [] {
     benchmark::AddCustomContext("nproc", std::to_string(std::thread::hardware_concurrency()));
     benchmark::AddCustomContext("rows", std::to_string(kRows));
-    benchmark::AddCustomContext("file bytes", std::to_string(fileBytes().size()));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QFile::remove(QString::fromStdString(kPath));
-    return 0;
-}
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -68,8 +68,8 @@ protected:
 
     std::string dirPath() const { return plat::win1252::fromQt(dir.path()); }
 
-    // Runs Execute(); once the dialog is up, inspect gets it and must close it.
-    static bool run(FileDialog& dialog, const std::function<void(QFileDialog*)>& inspect) {
+    // Runs Execute(); once the dialog is up, check gets it and must close it.
+    static bool run(FileDialog& dialog, const std::function<void(QFileDialog*)>& check) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
             QFileDialog* shown = nullptr;
@@ -80,8 +80,8 @@ protected:
             seen = shown != nullptr;
             if (!shown)
                 return;
-            inspect(shown);
-            if (shown->isVisible()) // inspect failed halfway
+            check(shown);
+            if (shown->isVisible()) // check failed halfway
                 shown->reject();
         });
         const bool result = dialog.Execute();
