@@ -39,7 +39,7 @@ std::string programFolder() {
 
 void saveRows(const plat::ListItems& items, const std::string& path) {
     const plat::RowStore& rows = items.store();
-    writeListFileBytes(path, serializeListFile(rows.size(), [&rows](std::size_t i) { return rows.row(i); }));
+    writeListFileBytes(path, serializeRowsInOrder([&rows](const auto& visit) { rows.forEach(visit); }));
 }
 
 } // namespace velmo

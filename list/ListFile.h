@@ -8,7 +8,6 @@
 #include <ranges>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace velmo {
@@ -18,33 +17,30 @@ namespace velmo {
 // end adds no empty row. Rows are kept exactly as they are.
 std::vector<std::string_view> parseListFile(std::string_view bytes);
 
-// Something that gives row i as a std::string_view (or as something that converts to one).
-template <class F>
-concept RowSource = std::convertible_to<std::invoke_result_t<F&, std::size_t>, std::string_view>;
-
 // Rows that a list holds: std::vector<std::string_view>, of std::string, ...
 template <class R>
-concept RowRange = std::ranges::random_access_range<R> && std::ranges::sized_range<R> &&
+concept RowRange = std::ranges::input_range<R> &&
     std::convertible_to<std::ranges::range_reference_t<R>, std::string_view>;
 
-// count rows, row i given by rowAt(i), each followed by CR LF. rowAt is called twice for each
-// row, once to size the result.
-template <RowSource RowAt> std::string serializeListFile(std::size_t count, RowAt&& rowAt) {
+// The file's bytes for rows handed out in list order: forEachRow(visit) calls visit(row) for
+// every row, as a string_view. It is called twice, once to size the result.
+template <class ForEachRow> std::string serializeRowsInOrder(ForEachRow&& forEachRow) {
     std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += std::string_view(rowAt(i)).size() + 2;
+    forEachRow([&total](std::string_view row) { total += row.size() + 2; });
     std::string out;
     out.reserve(total);
-    for (std::size_t i = 0; i < count; ++i) {
-        out.append(std::string_view(rowAt(i)));
+    forEachRow([&out](std::string_view row) {
+        out.append(row);
         out.append("\r\n", 2);
-    }
+    });
     return out;
 }
 
+// Every row followed by CR LF: no header, nothing after the last CR LF.
 template <RowRange Rows> std::string serializeListFile(const Rows& rows) {
-    return serializeListFile(std::ranges::size(rows), [&rows](std::size_t i) -> std::string_view {
-        return std::ranges::begin(rows)[static_cast<std::ranges::range_difference_t<Rows>>(i)];
+    return serializeRowsInOrder([&rows](const auto& visit) {
+        for (const auto& row : rows)
+            visit(std::string_view(row));
     });
 }
 

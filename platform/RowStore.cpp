@@ -462,6 +462,30 @@ void RowStore::assign(const std::vector<std::string_view>& rows) {
     });
     mergeRuns(entries, bounds, LoadOrder{out});
 
+    // Lay the bytes out again in list order, so that walking the list reads memory in order.
+    std::vector<std::size_t> held(parts + 1, 0);
+    runParallel(parts, [&](std::size_t t) {
+        for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
+            const Entry& e = entries[i];
+            held[t + 1] += e.length + std::strlen(out + e.offset + e.length) + 1;
+        }
+    });
+    for (std::size_t t = 0; t < parts; ++t)
+        held[t + 1] += held[t];
+    Arena ordered;
+    char* sorted = ordered.single(held[parts]);
+    runParallel(parts, [&](std::size_t t) {
+        std::size_t at = held[t];
+        for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
+            Entry& e = entries[i];
+            const std::size_t bytes = e.length + std::strlen(out + e.offset + e.length) + 1;
+            std::memcpy(sorted + at, out + e.offset, bytes);
+            e.offset = at;
+            at += bytes;
+        }
+    });
+    arena = std::move(ordered);
+
     std::vector<Block> blocks;
     blocks.reserve((n + kBlockRows - 1) / kBlockRows);
     for (std::size_t first = 0; first < n; first += kBlockRows) {

@@ -16,6 +16,7 @@
 using velmo::parseListFile;
 using velmo::readListFileBytes;
 using velmo::serializeListFile;
+using velmo::serializeRowsInOrder;
 using velmo::writeListFileBytes;
 
 namespace {
@@ -123,12 +124,14 @@ TEST_F(ListFileTest, RowsGiveTheirFileBytes) {
 }
 
 TEST_F(ListFileTest, RowsComeFromAnyRowSource) {
-    // As the list's row store hands them out: by index, as views.
+    // As the list's row store hands them out: one by one, in order, as views.
     const std::deque<std::string> store = {"AA BB", "", "CC DD"};
-    const std::string bytes =
-        serializeListFile(store.size(), [&store](std::size_t i) { return std::string_view(store[i]); });
+    const std::string bytes = serializeRowsInOrder([&store](const auto& visit) {
+        for (const std::string& row : store)
+            visit(std::string_view(row));
+    });
     EXPECT_EQ(bytes, "AA BB\r\n\r\nCC DD\r\n");
-    EXPECT_EQ(serializeListFile(0, [](std::size_t) { return std::string_view("x"); }), "");
+    EXPECT_EQ(serializeRowsInOrder([](const auto&) {}), "");
 }
 
 TEST_F(ListFileTest, EveryAllowedByteSurvivesARoundTrip) {
