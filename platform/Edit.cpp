@@ -64,8 +64,13 @@ protected:
                 handled = true;
             }
         });
+        // A letter with Alt is an accelerator, never text.
+        const bool altLetter = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) &&
+                               !e->text().isEmpty() && e->text().at(0).isPrint();
         if (handled)
             e->accept();
+        else if (altLetter)
+            e->ignore();
         else
             QLineEdit::keyPressEvent(e);
     }

@@ -36,6 +36,9 @@ protected:
         auto* w = qobject_cast<QWidget*>(target);
         if (!w || w->window() != this)
             return false;
+        // An ignored key travels on to the parents; it is ours only at its first receiver.
+        if (QWidget* focus = QApplication::focusWidget(); focus && w != focus)
+            return false;
         auto* k = static_cast<QKeyEvent*>(e);
         const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if (mods != Qt::AltModifier || k->text().size() != 1 || !k->text().at(0).isLetterOrNumber())
@@ -49,7 +52,9 @@ protected:
             }
             return false;
         }
-        return form_->clickAccelerator(letter);
+        // The key goes on its way: the menu bar must see that Alt was not pressed alone.
+        form_->clickAccelerator(letter);
+        return false;
     }
 
 private:

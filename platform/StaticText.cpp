@@ -35,7 +35,15 @@ protected:
         }
         p.setPen(palette().color(QPalette::WindowText));
         p.setClipRect(inner);
-        drawAccelText(p, inner, align, accel);
+        // A text wider than the control is narrowed to fit rather than cut off.
+        const int textWidth = accelTextSize(fontMetrics(), accel).width();
+        if (textWidth > inner.width() && inner.width() > 0) {
+            p.translate(inner.left(), 0);
+            p.scale(double(inner.width()) / textWidth, 1.0);
+            drawAccelText(p, QRect(0, inner.top(), textWidth, inner.height()), align, accel);
+        } else {
+            drawAccelText(p, inner, align, accel);
+        }
     }
 };
 

@@ -91,6 +91,7 @@ TEST_F(WindowTest, AcceleratorsPressOnlyEnabledButtons) {
     f.tyhjenna->OnClick = [&](plat::Object*) { ++clears; };
     QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(clears, 0);
+    EXPECT_EQ(f.Edit1->Text(), ""); // a letter with Alt is never text
     f.tyhjenna->SetEnabled(true);
     QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(clears, 1);
