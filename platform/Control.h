@@ -17,6 +17,8 @@ public:
 };
 
 using NotifyEvent = std::function<void(Object* sender)>;
+// A character about to be taken; the handler may replace it, NUL drops it.
+using KeyPressEvent = std::function<void(Object* sender, char& key)>;
 
 class Form;
 

@@ -9,7 +9,6 @@
 
 namespace plat {
 
-using KeyPressEvent = std::function<void(Object* sender, char& key)>;
 using KeyEvent = std::function<void(Object* sender, std::uint16_t& key, ShiftState shift)>;
 
 class EditBox;

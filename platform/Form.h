@@ -15,8 +15,6 @@ namespace plat {
 class BitBtn;
 class FormWindow;
 
-using KeyPressEvent = std::function<void(Object* sender, char& key)>;
-
 class Form : public Control {
 public:
     explicit Form(const std::string& name);

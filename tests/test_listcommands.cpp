@@ -178,13 +178,6 @@ TEST_F(ListCommandsTest, DoubleClickCopiesTheRow) {
     EXPECT_EQ(focused(), f.Edit1->widget());
 }
 
-namespace {
-struct UnavailableClipboard : plat::ClipboardBackend {
-    bool setText(const QString&) override { return false; }
-    bool clear() override { return false; }
-};
-} // namespace
-
 TEST_F(ListCommandsTest, FailuresEndTheHandlersInTheErrorBox) {
     TForm1& f = form();
     load({"AA BB"});

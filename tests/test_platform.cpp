@@ -119,13 +119,6 @@ TEST_F(PlatformTest, ShutdownEmptiesTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
-namespace {
-struct UnavailableClipboard : plat::ClipboardBackend {
-    bool setText(const QString&) override { return false; }
-    bool clear() override { return false; }
-};
-} // namespace
-
 TEST_F(PlatformTest, UnavailableClipboardAtShutdown) {
     plat::Clipboard::setBackend(std::make_unique<UnavailableClipboard>());
     BoxSeen seen = closeErrorBox([&] { plat::dispatch([&] { form().FormDestroy(&form()); }); });

@@ -3,6 +3,7 @@
 // hand, and helpers that act on it the way a user does.
 
 #include "platform/Application.h"
+#include "platform/Clipboard.h"
 #include "ui/Form1.h"
 
 #include <QString>
@@ -21,6 +22,12 @@ namespace testing_support {
 
 // Windows-1252 bytes from a UTF-8 literal, for readable expectations.
 std::string cp(const char* utf8);
+
+// A clipboard that cannot be taken.
+struct UnavailableClipboard : plat::ClipboardBackend {
+    bool setText(const QString&) override { return false; }
+    bool clear() override { return false; }
+};
 
 // What a modal box showed before the helper closed it.
 struct BoxSeen {
