@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
+#include "platform/Menu.h"
 #include "platform/Win1252.h"
 
 #include <QApplication>
@@ -53,7 +54,8 @@ protected:
             return false;
         }
         // The key goes on its way: the menu bar must see that Alt was not pressed alone.
-        form_->clickAccelerator(letter);
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); !form_->clickAccelerator(letter) && bar)
+            pickMenu(bar, letter);
         return false;
     }
 

@@ -5,17 +5,77 @@
 #include "platform/Win1252.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 
+#include <algorithm>
+
 namespace plat {
 namespace {
 
-// The first letter of a caption picks it, as a mnemonic that is never drawn underlined.
-QString pickedByFirstLetter(const std::string& caption) {
-    return "&" + win1252::toQt(caption).replace("&", "&&");
+constexpr const char* kCaption = "plat.caption";
+
+// Captions carry no accelerator letters: an "&" in one is shown as it stands.
+QString shown(const std::string& caption) { return win1252::toQt(caption).replace("&", "&&"); }
+
+// The items of a menu, or the menus of the bar, whose captions begin with letter.
+std::vector<QAction*> startingWith(const QList<QAction*>& actions, QChar letter) {
+    std::vector<QAction*> found;
+    for (QAction* a : actions) {
+        const QString caption = a->property(kCaption).toString();
+        if (!a->isSeparator() && a->isVisible() && !caption.isEmpty() && caption.at(0).toUpper() == letter.toUpper())
+            found.push_back(a);
+    }
+    return found;
+}
+
+// The match after the current one, round to the first.
+QAction* nextOf(const std::vector<QAction*>& matches, QAction* current) {
+    auto at = std::find(matches.begin(), matches.end(), current);
+    return (at == matches.end() || ++at == matches.end()) ? matches.front() : *at;
+}
+
+bool isPickingLetter(const QKeyEvent& e) {
+    const auto mods = e.modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier);
+    return mods == Qt::NoModifier && e.text().size() == 1 && e.text().at(0).isLetterOrNumber();
+}
+
+// A letter typed while a menu is open: one match chooses it (a disabled one closes the menu),
+// several move the highlight to the next of them, none changes nothing.
+class LetterPicker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !isPickingLetter(*static_cast<QKeyEvent*>(e)))
+            return false;
+        const QChar letter = static_cast<QKeyEvent*>(e)->text().at(0);
+        if (auto* bar = qobject_cast<QMenuBar*>(target))
+            return pickMenu(bar, letter);
+        auto* menu = qobject_cast<QMenu*>(target);
+        if (!menu)
+            return false;
+        const auto matches = startingWith(menu->actions(), letter);
+        if (matches.size() == 1) {
+            QAction* chosen = matches.front();
+            for (QWidget* w = menu; qobject_cast<QMenu*>(w); w = qobject_cast<QMenu*>(w->parentWidget()) ? w->parentWidget() : nullptr)
+                w->hide();
+            if (chosen->isEnabled())
+                chosen->trigger();
+        } else if (matches.size() > 1) {
+            menu->setActiveAction(nextOf(matches, menu->activeAction()));
+        }
+        return true;
+    }
+};
+
+LetterPicker* letterPicker() {
+    static LetterPicker* picker = new LetterPicker(qApp);
+    return picker;
 }
 
 class NoUnderlineStyle : public QProxyStyle {
@@ -39,6 +99,7 @@ QStyle* menuStyle() {
 
 void trackHints(QMenu* menu) {
     menu->setStyle(menuStyle());
+    menu->installEventFilter(letterPicker());
     QObject::connect(menu, &QMenu::aboutToShow, menu, [] { Application::instance().setMenuHint(""); });
     QObject::connect(menu, &QMenu::aboutToHide, menu, [] { Application::instance().menuClosed(); });
 }
@@ -58,15 +119,25 @@ QKeySequence toKeySequence(int shortcut) {
 
 } // namespace
 
+bool pickMenu(QMenuBar* bar, QChar letter) {
+    const auto matches = startingWith(bar->actions(), letter);
+    if (matches.empty())
+        return false;
+    // Several matches open the next of them, as the bar cannot highlight without opening.
+    bar->setActiveAction(matches.size() == 1 ? matches.front() : nextOf(matches, bar->activeAction()));
+    return true;
+}
+
 MainMenu::MainMenu(Form& owner, const std::string& name) : bar_(new QMenuBar) {
     Name = name;
     bar_->setObjectName(QString::fromStdString(name));
     bar_->setStyle(menuStyle());
+    bar_->installEventFilter(letterPicker());
     owner.SetMenu(bar_);
 }
 
 MenuItem* MainMenu::AddMenu(const std::string& name, const std::string& caption) {
-    QMenu* menu = bar_->addMenu(pickedByFirstLetter(caption));
+    QMenu* menu = bar_->addMenu(shown(caption));
     menu->setObjectName(QString::fromStdString(name));
     trackHints(menu);
     menus_.push_back(std::make_unique<MenuItem>(menu->menuAction(), menu, name, caption));
@@ -77,6 +148,7 @@ MenuItem::MenuItem(QAction* action, QMenu* menu, const std::string& name, const 
     : action_(action), menu_(menu), caption_(caption) {
     Name = name;
     action_->setObjectName(QString::fromStdString(name));
+    action_->setProperty(kCaption, win1252::toQt(caption));
     if (!menu_)
         QObject::connect(action_, &QAction::triggered, action_, [this] { dispatch([this] { Click(); }); });
     QObject::connect(action_, &QAction::hovered, action_,
@@ -84,7 +156,7 @@ MenuItem::MenuItem(QAction* action, QMenu* menu, const std::string& name, const 
 }
 
 MenuItem* MenuItem::Add(const std::string& name, const std::string& caption) {
-    QAction* action = caption == "-" ? menu_->addSeparator() : menu_->addAction(pickedByFirstLetter(caption));
+    QAction* action = caption == "-" ? menu_->addSeparator() : menu_->addAction(shown(caption));
     items_.push_back(std::make_unique<MenuItem>(action, nullptr, name, caption));
     return items_.back().get();
 }

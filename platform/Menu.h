@@ -8,12 +8,16 @@
 #include <vector>
 
 class QAction;
+class QChar;
 class QMenu;
 class QMenuBar;
 
 namespace plat {
 
 class MenuItem;
+
+// Alt with a letter that no button takes: opens the menu whose caption begins with it.
+bool pickMenu(QMenuBar* bar, QChar letter);
 
 class MainMenu : public Object {
 public:

@@ -8,7 +8,9 @@
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/StaticText.h"
+#include "platform/MessageDialog.h"
 #include "platform/StatusBar.h"
+#include "ui/Messages.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -83,6 +85,26 @@ TEST_F(WindowTest, AltWithTheFirstLetterOpensAMenu) {
     QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
     QTRY_VERIFY(f.Muokkaa1->menu()->isVisible());
     f.Muokkaa1->menu()->hide();
+}
+
+TEST_F(WindowTest, LettersInAnOpenMenuPickItsItems) {
+    TForm1& f = form();
+    QMenu* menu = f.Muokkaa1->menu();
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    // Three captions begin with V: each press moves on to the next, choosing none.
+    QTest::keyClick(menu, Qt::Key_V);
+    EXPECT_EQ(menu->activeAction(), f.Vielistaan1->action());
+    QTest::keyClick(menu, Qt::Key_V);
+    EXPECT_EQ(menu->activeAction(), f.Vaihdaylalatekstienpaikkaa1->action());
+    QTest::keyClick(menu, Qt::Key_Q); // no match: nothing
+    EXPECT_TRUE(menu->isVisible());
+    // A single match chooses it.
+    plat::setNextMessageAnswer(plat::MsgResult::Ok);
+    QTest::keyClick(menu, Qt::Key_P);
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_TRUE(plat::lastMessage());
+    EXPECT_EQ(plat::lastMessage()->text, velmo::MsgNoSelection);
 }
 
 TEST_F(WindowTest, AcceleratorsPressOnlyEnabledButtons) {
