@@ -214,3 +214,31 @@ TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
     EXPECT_EQ(entry->text(QAccessible::Value), "KUSTI POLKEE");
     EXPECT_TRUE(entry->state().focused);
 }
+
+TEST_F(WindowTest, ArtworkHasItsSizesAndImageCounts) {
+    TForm1& f = form();
+    struct Case {
+        const char* name;
+        QSize size;
+        int images;
+        QRgb transparent;
+        plat::BitBtn* button;
+    };
+    const QRgb magenta = 0xFF00FF, silver = 0xC0C0C0, olive = 0x808000;
+    const std::vector<Case> cases = {
+        {"muunnanappi", {20, 20}, 1, magenta, f.muunnanappi}, {"tyhjenna", {17, 17}, 1, silver, f.tyhjenna},
+        {"BitBtn1", {18, 19}, 1, silver, f.BitBtn1},          {"BitBtn2", {32, 16}, 2, olive, f.BitBtn2},
+        {"BitBtn3", {32, 16}, 2, olive, f.BitBtn3},           {"BitBtn4", {40, 20}, 2, olive, f.BitBtn4},
+        {"BitBtn5", {40, 20}, 2, olive, f.BitBtn5},           {"BitBtn6", {19, 19}, 1, silver, f.BitBtn6},
+        {"BitBtn7", {32, 16}, 2, olive, f.BitBtn7},           {"BitBtn8", {32, 16}, 2, olive, f.BitBtn8},
+    };
+    for (const auto& c : cases) {
+        const QImage glyph(QString(":/ui/art/%1.png").arg(c.name));
+        EXPECT_EQ(glyph.size(), c.size) << c.name;
+        EXPECT_EQ(glyph.pixel(0, glyph.height() - 1) & 0xFFFFFF, c.transparent) << c.name;
+        EXPECT_EQ(c.button->NumGlyphs(), c.images) << c.name;
+    }
+    EXPECT_EQ(QImage(":/ui/art/icon.png").size(), QSize(32, 32));
+    EXPECT_EQ(QImage(":/ui/art/velmokuva.png").size(), QSize(201, 201));
+    EXPECT_FALSE(f.window()->windowIcon().isNull());
+}
