@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <sched.h>
 #include <thread>
 #include <utility>
 
@@ -157,6 +158,14 @@ struct Block {
     std::vector<Entry> rows; // never empty
     std::size_t first = 0;   // list index of rows[0]
 };
+
+// The cores this process may run on, which may be fewer than the machine has.
+std::size_t usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Runs task(0) .. task(count - 1), all but the first on threads of their own.
 template <class Task> void runParallel(std::size_t count, const Task& task) {
@@ -433,7 +442,7 @@ void RowStore::clear() {
 // result does not depend on the number of threads.
 void RowStore::assign(const std::vector<std::string_view>& rows) {
     const std::size_t n = rows.size();
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = usableCores();
     const std::size_t parts = std::clamp<std::size_t>(n / kRowsPerThread, 1, cores);
     std::vector<std::unique_ptr<RowCollator>> clones;
     for (std::size_t t = 1; t < parts; ++t)
