@@ -5,9 +5,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcups2-dev
   fonts-liberation
-  xvfb xauth xdotool
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
