@@ -41,17 +41,19 @@ std::vector<std::string> randomRows(std::size_t n, int minLen, int maxLen) {
     return rows;
 }
 
+// The window lives until main() ends, before the QApplication goes.
+std::unique_ptr<TForm1> theWindow;
+
 TForm1& window() {
-    static std::unique_ptr<TForm1> form = [] {
+    if (!theWindow) {
         plat::Application::instance().Initialize();
         plat::Application::instance().SetTitle("Velmo2");
-        auto f = std::make_unique<TForm1>();
-        f->Timer1->SetEnabled(false);
-        f->Show();
+        theWindow = std::make_unique<TForm1>();
+        theWindow->Timer1->SetEnabled(false);
+        theWindow->Show();
         QApplication::processEvents();
-        return f;
-    }();
-    return *form;
+    }
+    return *theWindow;
 }
 
 void load(TForm1& f, const std::vector<std::string>& rows) {
@@ -128,5 +130,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theWindow.reset();
     return 0;
 }
