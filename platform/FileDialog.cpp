@@ -1,5 +1,6 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Exception.h"
 #include "platform/Win1252.h"
 
 #include <QApplication>
@@ -126,6 +127,9 @@ bool FileDialog::Execute() {
         if (selected.isEmpty())
             return false;
         chosen = win1252::fromQt(selected.front());
+        // A name the code page cannot hold would come back as another file's name.
+        if (win1252::toQt(chosen) != selected.front())
+            throw Exception(format(mode_ == Mode::Save ? "Cannot create file %s" : "Cannot open file %s", chosen));
     }
     FileName = withDefaultExt(std::move(chosen), DefaultExt);
     return true;

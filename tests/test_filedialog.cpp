@@ -1,3 +1,4 @@
+#include "platform/Exception.h"
 #include "platform/FileDialog.h"
 #include "platform/Win1252.h"
 
@@ -227,3 +228,25 @@ TEST_F(FileDialogTest, StartsInTheFolderOfTheFileNameAndTheSeamIsUsedUp) {
 }
 
 } // namespace
+
+TEST_F(FileDialogTest, ANameTheCodePageCannotHoldIsRefused) {
+    // It would come back with "?" in it, which names another file.
+    for (FileDialog::Mode mode : {FileDialog::Mode::Open, FileDialog::Mode::Save}) {
+        FileDialog dialog(mode);
+        dialog.Filter = "Teksti tiedostot (*.txt)|*.txt";
+        dialog.DefaultExt = "txt";
+        dialog.InitialDir = dirPath();
+        const std::string expected = std::string(mode == FileDialog::Mode::Save ? "Cannot create file " : "Cannot open file ") +
+                                     dirPath() + "/?mega.txt";
+        try {
+            run(dialog, [](QFileDialog* shown) {
+                shown->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromUtf8("Ωmega.txt"));
+                static_cast<QDialog*>(shown)->accept();
+            });
+            ADD_FAILURE() << "no failure";
+        } catch (const plat::Exception& e) {
+            EXPECT_EQ(e.what(), expected);
+        }
+        EXPECT_EQ(dialog.FileName, "");
+    }
+}
