@@ -181,6 +181,14 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     QCursor::setPos(f.window()->mapToGlobal(QPoint(-50, -50)));
     plat::Application::instance().updateHint();
     EXPECT_EQ(f.SB1->SimpleText(), "");
+
+    // An open menu blanks the status line; its items have no hints.
+    EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
+    f.Muokkaa1->menu()->popup(f.window()->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(f.Muokkaa1->menu()->isVisible());
+    EXPECT_EQ(pointAt(f.ListBox1), "");
+    f.Muokkaa1->menu()->hide();
+    EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
 }
 
 TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
