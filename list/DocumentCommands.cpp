@@ -22,12 +22,17 @@ std::string ListFileName;
 
 namespace {
 
-void setSaveEnabled(TForm1& form, bool enabled) {
-    form.Tallenna1->SetEnabled(enabled);
-    form.BitBtn7->SetEnabled(enabled);
+void saveRows(const plat::ListItems& items, const std::string& path) {
+    const plat::RowStore& rows = items.store();
+    writeListFileBytes(path, serializeRowsInOrder([&rows](const auto& visit) { rows.forEach(visit); }));
 }
 
 } // namespace
+
+void SetSaveCommandEnabled(TForm1& form, bool enabled) {
+    form.Tallenna1->SetEnabled(enabled);
+    form.BitBtn7->SetEnabled(enabled);
+}
 
 std::string programFolder() {
     // An installed program's folder is the system's: the user's own folder stands in for it.
@@ -35,11 +40,6 @@ std::string programFolder() {
     if (QFileInfo(dir).isWritable())
         return plat::win1252::fromQt(QDir::toNativeSeparators(dir));
     return plat::win1252::fromQt(QDir::homePath());
-}
-
-void saveRows(const plat::ListItems& items, const std::string& path) {
-    const plat::RowStore& rows = items.store();
-    writeListFileBytes(path, serializeRowsInOrder([&rows](const auto& visit) { rows.forEach(visit); }));
 }
 
 } // namespace velmo
@@ -66,13 +66,13 @@ void TForm1::BitBtn6Click(Sender) {
     ListFileName = OpenDialog1->FileName;
     SetCaption(ListFileName);
     Edit1->SetFocus();
-    setSaveEnabled(*this, false);
+    SetSaveCommandEnabled(*this, false);
     rivi->SetCaption("");
 }
 
 void TForm1::BitBtn7Click(Sender) {
     saveRows(ListBox1->Items, ListFileName);
-    setSaveEnabled(*this, false);
+    SetSaveCommandEnabled(*this, false);
     Edit1->SetFocus();
 }
 

@@ -17,15 +17,6 @@ using plat::MessageDlg;
 using plat::MsgButtons;
 using plat::MsgKind;
 
-namespace {
-
-void enableSave(TForm1& form) {
-    form.Tallenna1->SetEnabled(true);
-    form.BitBtn7->SetEnabled(true);
-}
-
-} // namespace
-
 void TForm1::BitBtn2Click(Sender sender) {
     if (Edit1->Text().empty()) {
         MessageDlg(MsgEmptyEntry, MsgKind::Information, MsgButtons::Ok);
@@ -37,7 +28,7 @@ void TForm1::BitBtn2Click(Sender sender) {
         tyhjennaClick(sender);
         ListBox1->SetTopIndex(ListBox1->ItemIndex());
         if (!ListFileName.empty())
-            enableSave(*this);
+            SetSaveCommandEnabled(*this, true);
         BitBtn2->SetEnabled(false);
     }
     Edit1->SetFocus();
@@ -54,7 +45,7 @@ void TForm1::BitBtn3Click(Sender) {
         if (answer == plat::MsgResult::Yes) {
             ListBox1->Items.Delete(ListBox1->ItemIndex());
             if (!ListFileName.empty())
-                enableSave(*this);
+                SetSaveCommandEnabled(*this, true);
         }
         Edit1->SetFocus();
     }

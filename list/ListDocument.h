@@ -3,14 +3,15 @@
 
 #include <string>
 
+class TForm1;
+
 namespace velmo {
 
 // The full path of the current list file; empty until the first successful Open or Save As.
 extern std::string ListFileName;
 
-} // namespace velmo
-
-namespace velmo {
+// The Save command: the button and the menu item share one enabled state.
+void SetSaveCommandEnabled(TForm1& form, bool enabled);
 
 // Where the file dialogs start: the program's folder, or the user's home folder when the
 // program's folder is not the user's to write.

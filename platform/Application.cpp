@@ -34,14 +34,12 @@ void Application::SetTitle(const std::string& title) {
 void Application::setMainForm(Form* form) { mainForm_ = form; }
 
 int Application::Run() {
-    terminated_ = false;
     if (mainForm_) {
         // The task bar names the program by its title, the window by its caption.
         mainForm_->window()->setWindowIconText(win1252::toQt(title_));
         mainForm_->Show();
     }
     QApplication::exec();
-    terminated_ = true;
     return 0;
 }
 

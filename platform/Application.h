@@ -31,7 +31,6 @@ public:
     int Run();
     // Posts a quit request; the loop ends when it takes it.
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
     // The current hint and the handler called when it changes.
     const std::string& Hint() const { return hint_; }
@@ -64,7 +63,6 @@ private:
     std::string title_;
     std::string hint_;
     Form* mainForm_ = nullptr;
-    bool terminated_ = false;
     bool menuOpen_ = false;
     bool hintHooked_ = false;
 };

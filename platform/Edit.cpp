@@ -120,8 +120,6 @@ void Edit::SetSelStart(int index) {
     box()->setCursorPosition(std::clamp(index, 0, static_cast<int>(box()->text().size())));
 }
 
-int Edit::SelLength() const { return static_cast<int>(box()->selectedText().size()); }
-
 void Edit::SetCharCase(CharCase c) { box()->validator_->upper = (c == CharCase::Upper); }
 
 void Edit::SetColor(const QColor& color) {

@@ -28,7 +28,6 @@ public:
     // The caret, an index between characters; a write puts it there with nothing selected.
     int SelStart() const;
     void SetSelStart(int index);
-    int SelLength() const;
 
     void SetCharCase(CharCase c);
     void SetColor(const QColor& color);

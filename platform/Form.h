@@ -5,7 +5,6 @@
 #include "platform/Control.h"
 
 #include <QMainWindow>
-#include <cstdint>
 #include <vector>
 
 class QMenuBar;

@@ -22,7 +22,6 @@ public:
     int Count() const;
     // Row i; an index that names no row fails with "List index out of bounds (%d)".
     std::string operator[](int i) const;
-    std::string Get(int i) const { return (*this)[i]; }
     // Inserts at the sorted place, after rows that compare equal; returns that index.
     int Add(const std::string& row);
     // The first row equal to text without regard to case, or -1.
