@@ -6,7 +6,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
-#include "platform/Menu.h"
 #include "platform/MessageDialog.h"
 #include "platform/StatusBar.h"
 #include "ui/Form1.h"
