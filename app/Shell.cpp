@@ -21,7 +21,9 @@ void TForm1::FormCreate(Sender) {
     Image1->LoadBitmapResource("velmokuva");
 }
 
-void TForm1::FormDestroy(Sender) { plat::Clipboard::Clear(); }
+void TForm1::FormDestroy(Sender) {
+    plat::Clipboard::Clear();
+}
 
 void TForm1::Timer1Timer(Sender) {
     Label2->SetCaption("Rivien m\xE4\xE4r\xE4: " + std::to_string(ListBox1->Items.Count()));
@@ -38,6 +40,10 @@ void TForm1::Timer1Timer(Sender) {
     }
 }
 
-void TForm1::Sulje1Click(Sender) { plat::Application::instance().Terminate(); }
+void TForm1::Sulje1Click(Sender) {
+    plat::Application::instance().Terminate();
+}
 
-void TForm1::ApplicationHint(Sender) { SB1->SetSimpleText(plat::Application::instance().Hint()); }
+void TForm1::ApplicationHint(Sender) {
+    SB1->SetSimpleText(plat::Application::instance().Hint());
+}

@@ -88,7 +88,9 @@ void BM_AddWithDuplicateTest(benchmark::State& state) {
 }
 BENCHMARK(BM_AddWithDuplicateTest)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-QString benchFile() { return QDir::temp().filePath("velmo_bench_list.txt"); }
+QString benchFile() {
+    return QDir::temp().filePath("velmo_bench_list.txt");
+}
 
 void BM_OpenMillionRows(benchmark::State& state) {
     TForm1& f = window();

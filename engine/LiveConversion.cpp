@@ -41,10 +41,13 @@ void TForm1::Edit1Change(Sender) {
 void TForm1::LocateEntryRow(const std::string& text) {
     const std::string wanted = text;
     // Every exactly equal row in turn; the last one stays selected and first visible.
-    for (int i = ListBox1->Items.IndexOfExact(wanted, 0); i >= 0; i = ListBox1->Items.IndexOfExact(wanted, i + 1)) {
+    for (int i = ListBox1->Items.IndexOfExact(wanted, 0); i >= 0;
+         i = ListBox1->Items.IndexOfExact(wanted, i + 1)) {
         ListBox1->SetTopIndex(i);
         ListBox1->SetItemIndex(i);
     }
 }
 
-void TForm1::UpdateRowIndicator() { rivi->SetCaption("Valittu rivi: " + std::to_string(ListBox1->ItemIndex() + 1)); }
+void TForm1::UpdateRowIndicator() {
+    rivi->SetCaption("Valittu rivi: " + std::to_string(ListBox1->ItemIndex() + 1));
+}

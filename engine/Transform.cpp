@@ -29,7 +29,9 @@ void CountPair() {
     PairRest = PairLength - PairSpace;
 }
 
-bool IsConvertiblePair() { return PairSpace > 2 && PairRest > 1; }
+bool IsConvertiblePair() {
+    return PairSpace > 2 && PairRest > 1;
+}
 
 void SplitPair() {
     SpacePos = FirstSpace(Pair);
@@ -41,6 +43,8 @@ void SplitPair() {
     Tail2 = Copy(Word2, 3, 25);
 }
 
-std::string Spoonerism() { return Head2 + Tail1 + " " + Head1 + Tail2; }
+std::string Spoonerism() {
+    return Head2 + Tail1 + " " + Head1 + Tail2;
+}
 
 } // namespace velmo

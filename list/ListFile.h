@@ -19,8 +19,8 @@ std::vector<std::string_view> parseListFile(std::string_view bytes);
 
 // Rows that a list holds: std::vector<std::string_view>, of std::string, ...
 template <class R>
-concept RowRange = std::ranges::input_range<R> &&
-    std::convertible_to<std::ranges::range_reference_t<R>, std::string_view>;
+concept RowRange =
+    std::ranges::input_range<R> && std::convertible_to<std::ranges::range_reference_t<R>, std::string_view>;
 
 // The file's bytes for rows handed out in list order: forEachRow(visit) calls visit(row) for
 // every row, as a string_view. It is called twice, once to size the result.

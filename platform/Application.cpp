@@ -31,7 +31,9 @@ void Application::SetTitle(const std::string& title) {
     QCoreApplication::setApplicationName(win1252::toQt(title));
 }
 
-void Application::setMainForm(Form* form) { mainForm_ = form; }
+void Application::setMainForm(Form* form) {
+    mainForm_ = form;
+}
 
 int Application::Run() {
     if (mainForm_) {

@@ -68,6 +68,8 @@ private:
 };
 
 // Shorthand for Application::instance().dispatch(...).
-template <typename F> void dispatch(F&& handler) { Application::instance().dispatch(std::forward<F>(handler)); }
+template <typename F> void dispatch(F&& handler) {
+    Application::instance().dispatch(std::forward<F>(handler));
+}
 
 } // namespace plat

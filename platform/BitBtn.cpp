@@ -95,7 +95,8 @@ protected:
         }
         if (textWidth) {
             QRect r(x + shift, shift, textWidth + 1, height());
-            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+            p.setPen(
+                palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
             drawAccelText(p, r, Qt::AlignLeft | Qt::AlignVCenter, caption);
         }
         if (hasFocus()) {
@@ -110,12 +111,15 @@ private:
     BitBtn* owner_;
 };
 
-BitBtn::BitBtn(Form& owner, const std::string& name) : Control(owner, new Button(this, owner.client()), name) {
+BitBtn::BitBtn(Form& owner, const std::string& name)
+    : Control(owner, new Button(this, owner.client()), name) {
     owner.registerButton(this);
     button()->setAutoDefault(false);
 }
 
-Button* BitBtn::button() const { return static_cast<Button*>(widget()); }
+Button* BitBtn::button() const {
+    return static_cast<Button*>(widget());
+}
 
 void BitBtn::SetCaption(const std::string& caption) {
     if (caption == caption_)
@@ -129,7 +133,8 @@ void BitBtn::SetCaption(const std::string& caption) {
 void BitBtn::updateAccessibleName() {
     // Glyph-only buttons are named by their hints.
     const std::string& name = caption_.empty() ? Hint() : caption_;
-    button()->setAccessibleName(caption_.empty() ? win1252::toQt(name).trimmed() : parseAccel(win1252::toQt(name)).shown);
+    button()->setAccessibleName(caption_.empty() ? win1252::toQt(name).trimmed()
+                                                 : parseAccel(win1252::toQt(name)).shown);
 }
 
 void BitBtn::SetGlyph(const QImage& bitmap) {
@@ -139,8 +144,8 @@ void BitBtn::SetGlyph(const QImage& bitmap) {
     const QImage clear = withTransparency(bitmap);
     const int w = bitmap.width() / numGlyphs_;
     button()->enabledGlyph = clear.copy(0, 0, w, bitmap.height());
-    button()->disabledGlyph =
-        numGlyphs_ == 2 ? clear.copy(w, 0, w, bitmap.height()) : embossed(button()->enabledGlyph, button()->palette());
+    button()->disabledGlyph = numGlyphs_ == 2 ? clear.copy(w, 0, w, bitmap.height())
+                                              : embossed(button()->enabledGlyph, button()->palette());
     button()->update();
 }
 

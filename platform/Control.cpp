@@ -43,14 +43,18 @@ void Control::SetHint(const std::string& hint) {
     view_->setAccessibleDescription(win1252::toQt(hint));
 }
 
-bool Control::CanFocus() const { return enabled_ && visible_; }
+bool Control::CanFocus() const {
+    return enabled_ && visible_;
+}
 
 void Control::SetFocus() {
     if (!view_->hasFocus())
         view_->setFocus(Qt::OtherFocusReason);
 }
 
-bool Control::Focused() const { return view_->hasFocus(); }
+bool Control::Focused() const {
+    return view_->hasFocus();
+}
 
 Control* Control::of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {

@@ -65,8 +65,9 @@ protected:
             }
         });
         // A letter with Alt is an accelerator, never text.
-        const bool altLetter = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) &&
-                               !e->text().isEmpty() && e->text().at(0).isPrint();
+        const bool altLetter = (e->modifiers() & Qt::AltModifier) &&
+                               !(e->modifiers() & Qt::ControlModifier) && !e->text().isEmpty() &&
+                               e->text().at(0).isPrint();
         if (handled)
             e->accept();
         else if (altLetter)
@@ -81,7 +82,9 @@ private:
 
 Edit::Edit(Form& owner, const std::string& name) : Control(owner, new EditBox(this, owner.client()), name) {}
 
-EditBox* Edit::box() const { return static_cast<EditBox*>(widget()); }
+EditBox* Edit::box() const {
+    return static_cast<EditBox*>(widget());
+}
 
 void Edit::SetText(const std::string& text) {
     if (text == text_)
@@ -114,13 +117,17 @@ void Edit::fireChange() {
         OnChange(this);
 }
 
-int Edit::SelStart() const { return box()->hasSelectedText() ? box()->selectionStart() : box()->cursorPosition(); }
+int Edit::SelStart() const {
+    return box()->hasSelectedText() ? box()->selectionStart() : box()->cursorPosition();
+}
 
 void Edit::SetSelStart(int index) {
     box()->setCursorPosition(std::clamp(index, 0, static_cast<int>(box()->text().size())));
 }
 
-void Edit::SetCharCase(CharCase c) { box()->validator_->upper = (c == CharCase::Upper); }
+void Edit::SetCharCase(CharCase c) {
+    box()->validator_->upper = (c == CharCase::Upper);
+}
 
 void Edit::SetColor(const QColor& color) {
     QPalette p = box()->palette();

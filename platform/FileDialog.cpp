@@ -129,7 +129,8 @@ bool FileDialog::Execute() {
         chosen = win1252::fromQt(selected.front());
         // A name the code page cannot hold would come back as another file's name.
         if (win1252::toQt(chosen) != selected.front())
-            throw Exception(format(mode_ == Mode::Save ? "Cannot create file %s" : "Cannot open file %s", chosen));
+            throw Exception(
+                format(mode_ == Mode::Save ? "Cannot create file %s" : "Cannot open file %s", chosen));
     }
     FileName = withDefaultExt(std::move(chosen), DefaultExt);
     return true;

@@ -96,9 +96,13 @@ Form::~Form() {
     components_.clear();
 }
 
-QMainWindow* Form::window() const { return static_cast<QMainWindow*>(widget()); }
+QMainWindow* Form::window() const {
+    return static_cast<QMainWindow*>(widget());
+}
 
-void Form::SetClientSize(int width, int height) { client_->setFixedSize(width, height); }
+void Form::SetClientSize(int width, int height) {
+    client_->setFixedSize(width, height);
+}
 
 void Form::SetCaption(const std::string& caption) {
     if (caption == caption_)
@@ -107,9 +111,13 @@ void Form::SetCaption(const std::string& caption) {
     window()->setWindowTitle(win1252::toQt(caption));
 }
 
-void Form::SetIcon(const QIcon& icon) { window()->setWindowIcon(icon); }
+void Form::SetIcon(const QIcon& icon) {
+    window()->setWindowIcon(icon);
+}
 
-void Form::SetMenu(QMenuBar* bar) { window()->setMenuBar(bar); }
+void Form::SetMenu(QMenuBar* bar) {
+    window()->setMenuBar(bar);
+}
 
 void Form::Show() {
     QWidget* w = window();
@@ -123,9 +131,13 @@ void Form::Show() {
     w->show();
 }
 
-void Form::focusSelf() { client_->setFocus(Qt::OtherFocusReason); }
+void Form::focusSelf() {
+    client_->setFocus(Qt::OtherFocusReason);
+}
 
-bool Form::hasOwnFocus() const { return client_->hasFocus(); }
+bool Form::hasOwnFocus() const {
+    return client_->hasFocus();
+}
 
 BitBtn* Form::acceleratorTarget(QChar letter) const {
     for (BitBtn* b : buttons_)

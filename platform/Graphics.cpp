@@ -100,7 +100,8 @@ Bevel::Bevel(Form& owner, const std::string& name, Shape shape, Style style)
 Shape::Shape(Form& owner, const std::string& name, const QColor& brush, const QColor& pen)
     : GraphicControl(owner, new ShapeView(owner.client(), brush, pen), name) {}
 
-Image::Image(Form& owner, const std::string& name) : GraphicControl(owner, new ImageView(owner.client()), name) {
+Image::Image(Form& owner, const std::string& name)
+    : GraphicControl(owner, new ImageView(owner.client()), name) {
     widget()->setAccessibleName(QString::fromStdString(name));
 }
 
@@ -112,6 +113,8 @@ void Image::LoadBitmapResource(const std::string& resourceName) {
     widget()->update();
 }
 
-bool Image::Empty() const { return static_cast<ImageView*>(widget())->picture.isNull(); }
+bool Image::Empty() const {
+    return static_cast<ImageView*>(widget())->picture.isNull();
+}
 
 } // namespace plat

@@ -94,9 +94,13 @@ private:
 
 ListItems::ListItems(ListBox& box) : box_(box) {}
 
-const RowStore& ListItems::store() const { return *box_.store_; }
+const RowStore& ListItems::store() const {
+    return *box_.store_;
+}
 
-int ListItems::Count() const { return static_cast<int>(box_.store_->size()); }
+int ListItems::Count() const {
+    return static_cast<int>(box_.store_->size());
+}
 
 std::string ListItems::operator[](int i) const {
     if (i < 0 || i >= Count())
@@ -106,8 +110,8 @@ std::string ListItems::operator[](int i) const {
 
 int ListItems::Add(const std::string& row) {
     RowStore& store = *box_.store_;
-    const auto at =
-        static_cast<int>(store.add(row, [this](std::size_t i) { box_.model_->beginInsert(static_cast<int>(i)); }));
+    const auto at = static_cast<int>(
+        store.add(row, [this](std::size_t i) { box_.model_->beginInsert(static_cast<int>(i)); }));
     box_.model_->endInsert();
     if (box_.itemIndex_ >= at)
         ++box_.itemIndex_;
@@ -115,7 +119,9 @@ int ListItems::Add(const std::string& row) {
     return at;
 }
 
-int ListItems::IndexOf(const std::string& text) const { return static_cast<int>(box_.store_->indexOf(text)); }
+int ListItems::IndexOf(const std::string& text) const {
+    return static_cast<int>(box_.store_->indexOf(text));
+}
 
 int ListItems::IndexOfExact(const std::string& text, int from) const {
     return static_cast<int>(box_.store_->findExact(text, static_cast<std::size_t>(std::max(0, from))));
@@ -136,7 +142,9 @@ void ListItems::Delete(int i) {
     box_.syncSelection();
 }
 
-void ListItems::Clear() { Assign({}); }
+void ListItems::Clear() {
+    Assign({});
+}
 
 void ListItems::Assign(const std::vector<std::string_view>& rows) {
     box_.syncing_ = true;
@@ -157,7 +165,9 @@ ListBox::ListBox(Form& owner, const std::string& name)
 
 ListBox::~ListBox() = default;
 
-ListView* ListBox::view() const { return static_cast<ListView*>(widget()); }
+ListView* ListBox::view() const {
+    return static_cast<ListView*>(widget());
+}
 
 void ListBox::SetItemIndex(int i) {
     if (i < -1 || i >= Items.Count())
@@ -209,6 +219,8 @@ void ListBox::SetColor(const QColor& color) {
     view()->setPalette(p);
 }
 
-void ListBox::SetItemHeight(int pixels) { view()->delegate->height = pixels; }
+void ListBox::SetItemHeight(int pixels) {
+    view()->delegate->height = pixels;
+}
 
 } // namespace plat

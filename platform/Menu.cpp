@@ -5,8 +5,8 @@
 #include "platform/Win1252.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -19,14 +19,17 @@ namespace {
 constexpr const char* kCaption = "plat.caption";
 
 // Captions carry no accelerator letters: an "&" in one is shown as it stands.
-QString shown(const std::string& caption) { return win1252::toQt(caption).replace("&", "&&"); }
+QString shown(const std::string& caption) {
+    return win1252::toQt(caption).replace("&", "&&");
+}
 
 // The items of a menu, or the menus of the bar, whose captions begin with letter.
 std::vector<QAction*> startingWith(const QList<QAction*>& actions, QChar letter) {
     std::vector<QAction*> found;
     for (QAction* a : actions) {
         const QString caption = a->property(kCaption).toString();
-        if (!a->isSeparator() && a->isVisible() && !caption.isEmpty() && caption.at(0).toUpper() == letter.toUpper())
+        if (!a->isSeparator() && a->isVisible() && !caption.isEmpty() &&
+            caption.at(0).toUpper() == letter.toUpper())
             found.push_back(a);
     }
     return found;
@@ -62,7 +65,8 @@ protected:
         const auto matches = startingWith(menu->actions(), letter);
         if (matches.size() == 1) {
             QAction* chosen = matches.front();
-            for (QWidget* w = menu; qobject_cast<QMenu*>(w); w = qobject_cast<QMenu*>(w->parentWidget()) ? w->parentWidget() : nullptr)
+            for (QWidget* w = menu; qobject_cast<QMenu*>(w);
+                 w = qobject_cast<QMenu*>(w->parentWidget()) ? w->parentWidget() : nullptr)
                 w->hide();
             if (chosen->isEnabled())
                 chosen->trigger();
@@ -161,7 +165,9 @@ MenuItem* MenuItem::Add(const std::string& name, const std::string& caption) {
     return items_.back().get();
 }
 
-bool MenuItem::Enabled() const { return action_->isEnabled(); }
+bool MenuItem::Enabled() const {
+    return action_->isEnabled();
+}
 
 void MenuItem::SetEnabled(bool enabled) {
     if (enabled != action_->isEnabled())

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <stdexcept>
 #include <sched.h>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 

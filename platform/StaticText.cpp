@@ -75,6 +75,8 @@ void StaticText::SetAlignment(Qt::Alignment alignment) {
     static_cast<TextView*>(widget())->align = alignment | Qt::AlignVCenter;
 }
 
-void StaticText::SetBorder(Border border) { static_cast<TextView*>(widget())->sunken = border == Border::Sunken; }
+void StaticText::SetBorder(Border border) {
+    static_cast<TextView*>(widget())->sunken = border == Border::Sunken;
+}
 
 } // namespace plat

@@ -8,7 +8,8 @@
 
 namespace plat {
 
-StatusBar::StatusBar(Form& owner, const std::string& name) : Control(owner, new QStatusBar(owner.client()), name) {
+StatusBar::StatusBar(Form& owner, const std::string& name)
+    : Control(owner, new QStatusBar(owner.client()), name) {
     auto* bar = static_cast<QStatusBar*>(widget());
     bar->setSizeGripEnabled(false);
     label_ = new QLabel(bar);

@@ -108,7 +108,12 @@ TEST_F(DocumentTest, SaveCommandTransitions) {
         {"add without a file", [&] { add("KALA PUTKI"); }, false},
         {"save as", [&] { saveAs(path("b.txt")); }, false},
         {"add with a file", [&] { add("LALA PUTKI"); }, true},
-        {"refused add", [&] { plat::setNextMessageAnswer(plat::MsgResult::Ok); add("KALA PUTKI"); }, true},
+        {"refused add",
+         [&] {
+             plat::setNextMessageAnswer(plat::MsgResult::Ok);
+             add("KALA PUTKI");
+         },
+         true},
         {"save as keeps it", [&] { saveAs(path("c.txt")); }, true},
         {"save", [&] { f.BitBtn7Click(f.BitBtn7); }, false},
         {"remove answered No",
@@ -126,7 +131,12 @@ TEST_F(DocumentTest, SaveCommandTransitions) {
          true},
         {"new", [&] { f.BitBtn8Click(f.BitBtn8); }, true},
         {"open", [&] { open(path("a.txt")); }, false},
-        {"open cancelled", [&] { plat::FileDialog::setNextAnswer(std::nullopt); f.BitBtn6Click(f.BitBtn6); }, false},
+        {"open cancelled",
+         [&] {
+             plat::FileDialog::setNextAnswer(std::nullopt);
+             f.BitBtn6Click(f.BitBtn6);
+         },
+         false},
         {"tick", [&] { tick(); }, false},
     };
     for (const auto& s : steps) {
@@ -186,12 +196,14 @@ TEST_F(DocumentTest, SaveFailuresKeepTheOldFile) {
     const std::string old = bytesOf(dir.filePath("a.txt"));
 
     QFile::setPermissions(dir.filePath("a.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    EXPECT_EQ(failing([&] { f.BitBtn7Click(f.BitBtn7); }), QString::fromStdString("Cannot create file " + path("a.txt") + "."));
+    EXPECT_EQ(failing([&] { f.BitBtn7Click(f.BitBtn7); }),
+              QString::fromStdString("Cannot create file " + path("a.txt") + "."));
     EXPECT_EQ(bytesOf(dir.filePath("a.txt")), old);
     EXPECT_TRUE(saveEnabled());
 
     const std::string nowhere = path("no/such/folder/b.txt");
-    EXPECT_EQ(failing([&] { saveAs(nowhere); }), QString::fromStdString("Cannot create file " + nowhere + "."));
+    EXPECT_EQ(failing([&] { saveAs(nowhere); }),
+              QString::fromStdString("Cannot create file " + nowhere + "."));
     EXPECT_EQ(ListFileName, path("a.txt"));
     EXPECT_EQ(f.Caption(), path("a.txt"));
     EXPECT_EQ(f.SaveDialog1->FileName, nowhere); // kept for the next Save As

@@ -20,9 +20,13 @@ using EntryCommandsTest = FormTest;
 
 namespace {
 
-QLineEdit* line(TForm1& f) { return static_cast<QLineEdit*>(f.Edit1->widget()); }
+QLineEdit* line(TForm1& f) {
+    return static_cast<QLineEdit*>(f.Edit1->widget());
+}
 
-void keypad(TForm1& f, Qt::Key key) { QTest::keyClick(f.Edit1->widget(), key, Qt::KeypadModifier); }
+void keypad(TForm1& f, Qt::Key key) {
+    QTest::keyClick(f.Edit1->widget(), key, Qt::KeypadModifier);
+}
 
 } // namespace
 

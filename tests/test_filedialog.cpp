@@ -236,8 +236,9 @@ TEST_F(FileDialogTest, ANameTheCodePageCannotHoldIsRefused) {
         dialog.Filter = "Teksti tiedostot (*.txt)|*.txt";
         dialog.DefaultExt = "txt";
         dialog.InitialDir = dirPath();
-        const std::string expected = std::string(mode == FileDialog::Mode::Save ? "Cannot create file " : "Cannot open file ") +
-                                     dirPath() + "/?mega.txt";
+        const std::string expected =
+            std::string(mode == FileDialog::Mode::Save ? "Cannot create file " : "Cannot open file ") +
+            dirPath() + "/?mega.txt";
         try {
             run(dialog, [](QFileDialog* shown) {
                 shown->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromUtf8("Ωmega.txt"));

@@ -48,10 +48,11 @@ protected:
 } // namespace
 
 TEST_F(ListCommandsTest, AddedRowsStandInFinnishOrder) {
-    for (const char* pair : {"kala putki", "öljy makkara", "aamu kahvi", "zebra vauva", "åke wahlberg", "vesi waltteri"})
+    for (const char* pair :
+         {"kala putki", "öljy makkara", "aamu kahvi", "zebra vauva", "åke wahlberg", "vesi waltteri"})
         add(QString::fromUtf8(pair));
-    const std::vector<std::string> expected = {cp("AAMU KAHVI"),   cp("KALA PUTKI"),   cp("VESI WALTTERI"),
-                                               cp("ZEBRA VAUVA"),  cp("ÅKE WAHLBERG"), cp("ÖLJY MAKKARA")};
+    const std::vector<std::string> expected = {cp("AAMU KAHVI"),  cp("KALA PUTKI"),   cp("VESI WALTTERI"),
+                                               cp("ZEBRA VAUVA"), cp("ÅKE WAHLBERG"), cp("ÖLJY MAKKARA")};
     EXPECT_EQ(rows(), expected);
 }
 

@@ -47,8 +47,14 @@ TEST(ErrorBox, PeriodRule) {
     const std::vector<Case> cases = {
         {"Cannot open clipboard", "Cannot open clipboard."},
         {"List index out of bounds (-1)", "List index out of bounds (-1)"},
-        {"Done.", "Done."},       {"Wow!", "Wow!"},     {"Why?", "Why?."},   {"Code:", "Code:."},
-        {"Digit 5", "Digit 5."},  {"dash-", "dash-"},   {"space ", "space "}, {"", ""},
+        {"Done.", "Done."},
+        {"Wow!", "Wow!"},
+        {"Why?", "Why?."},
+        {"Code:", "Code:."},
+        {"Digit 5", "Digit 5."},
+        {"dash-", "dash-"},
+        {"space ", "space "},
+        {"", ""},
         {"\xE4", "\xE4."},
     };
     for (const auto& c : cases)
@@ -59,7 +65,9 @@ using PlatformTest = FormTest;
 
 TEST_F(PlatformTest, AFailingHandlerIsShownAndTheLoopGoesOn) {
     TForm1& f = form();
-    f.BitBtn6->OnClick = [](plat::Object*) { throw plat::Exception(plat::format("Cannot open file %s", "/x/y.txt")); };
+    f.BitBtn6->OnClick = [](plat::Object*) {
+        throw plat::Exception(plat::format("Cannot open file %s", "/x/y.txt"));
+    };
     BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(f.BitBtn6->widget(), Qt::LeftButton); });
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.caption, "Velmo2");

@@ -37,12 +37,12 @@ TEST(Transform, ConvertsPairs) {
         {"AB CD", "CD AB"},
         {"KUKKA KUMMI", "KUKKA KUMMI"},
         {"KUSTI_K POLKEE", "POSTI_K KULKEE"},
-        {"AB CD EF", "CD AB EF"},       // a further space belongs to the second word
+        {"AB CD EF", "CD AB EF"}, // a further space belongs to the second word
         {"ABC DE", "DEC AB"},
-        {"KUSTI", "<none>"},            // no space
-        {"A POLKEE", "<none>"},         // one letter before the space
-        {" KUSTI POLKEE", "<none>"},    // space first
-        {"KUSTI P", "<none>"},          // one character after the space
+        {"KUSTI", "<none>"},         // no space
+        {"A POLKEE", "<none>"},      // one letter before the space
+        {" KUSTI POLKEE", "<none>"}, // space first
+        {"KUSTI P", "<none>"},       // one character after the space
         {"KUSTI ", "<none>"},
         {"", "<none>"},
     };

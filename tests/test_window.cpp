@@ -7,8 +7,8 @@
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
-#include "platform/StaticText.h"
 #include "platform/MessageDialog.h"
+#include "platform/StaticText.h"
 #include "platform/StatusBar.h"
 #include "ui/Messages.h"
 
@@ -39,9 +39,15 @@ TEST_F(WindowTest, OpensInItsStartState) {
         plat::BitBtn* button;
         bool enabled;
     };
-    for (auto [b, enabled] : std::vector<Enabled>{{f.tyhjenna, false}, {f.BitBtn1, false}, {f.BitBtn2, false},
-                                                   {f.BitBtn3, false}, {f.BitBtn4, false}, {f.BitBtn5, false},
-                                                   {f.BitBtn6, true}, {f.BitBtn7, false}, {f.BitBtn8, false}})
+    for (auto [b, enabled] : std::vector<Enabled>{{f.tyhjenna, false},
+                                                  {f.BitBtn1, false},
+                                                  {f.BitBtn2, false},
+                                                  {f.BitBtn3, false},
+                                                  {f.BitBtn4, false},
+                                                  {f.BitBtn5, false},
+                                                  {f.BitBtn6, true},
+                                                  {f.BitBtn7, false},
+                                                  {f.BitBtn8, false}})
         EXPECT_EQ(b->widget()->isEnabled(), enabled) << b->Name;
     EXPECT_FALSE(f.muunnanappi->widget()->isVisible());
     EXPECT_FALSE(f.Tallenna1->Enabled());
@@ -51,8 +57,8 @@ TEST_F(WindowTest, OpensInItsStartState) {
     EXPECT_EQ(f.Tallenna1->action()->shortcut().toString(), "Ctrl+S");
 
     // Every component answers to its own name.
-    for (const char* name : {"Edit1", "Edit2", "ListBox1", "BitBtn1", "BitBtn8", "tyhjenna", "rivi", "Label2", "SB1",
-                             "Bevel7", "Shape1", "Image1"})
+    for (const char* name : {"Edit1", "Edit2", "ListBox1", "BitBtn1", "BitBtn8", "tyhjenna", "rivi", "Label2",
+                             "SB1", "Bevel7", "Shape1", "Image1"})
         EXPECT_NE(widget(name), nullptr) << name;
     EXPECT_EQ(f.BitBtn2->widget()->geometry(), QRect(128, 61, 81, 27));
     EXPECT_EQ(f.ListBox1->widget()->geometry(), QRect(232, 64, 233, 273));
@@ -83,7 +89,7 @@ TEST_F(WindowTest, EnterAndEscapeRunNothing) {
 TEST_F(WindowTest, AltWithTheFirstLetterOpensAMenu) {
     TForm1& f = form();
     QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY(f.Muokkaa1->menu()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return f.Muokkaa1->menu()->isVisible(); }));
     f.Muokkaa1->menu()->hide();
 }
 
@@ -91,7 +97,7 @@ TEST_F(WindowTest, LettersInAnOpenMenuPickItsItems) {
     TForm1& f = form();
     QMenu* menu = f.Muokkaa1->menu();
     QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
     // Three captions begin with V: each press moves on to the next, choosing none.
     QTest::keyClick(menu, Qt::Key_V);
     EXPECT_EQ(menu->activeAction(), f.Vielistaan1->action());
@@ -169,8 +175,8 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     };
     EXPECT_EQ(pointAt(f.Edit1), f.Edit1->Hint());
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
-    EXPECT_EQ(pointAt(f.Image1), "");   // the picture has no hint
-    EXPECT_EQ(pointAt(f.BitBtn2), "");  // nor has a disabled button
+    EXPECT_EQ(pointAt(f.Image1), "");  // the picture has no hint
+    EXPECT_EQ(pointAt(f.BitBtn2), ""); // nor has a disabled button
     EXPECT_EQ(pointAt(f.BitBtn6), f.BitBtn6->Hint());
 
     // A text written by a command stays until the hint changes.
@@ -185,7 +191,7 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     // An open menu blanks the status line; its items have no hints.
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
     f.Muokkaa1->menu()->popup(f.window()->mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY(f.Muokkaa1->menu()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return f.Muokkaa1->menu()->isVisible(); }));
     EXPECT_EQ(pointAt(f.ListBox1), "");
     f.Muokkaa1->menu()->hide();
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());

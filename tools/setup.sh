@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, only when one is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-qpa-plugins libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation

@@ -2,7 +2,9 @@
 
 namespace velmo::art {
 
-QIcon windowIcon() { return QIcon(":/ui/art/icon.png"); }
+QIcon windowIcon() {
+    return QIcon(":/ui/art/icon.png");
+}
 
 QImage glyph(const std::string& buttonName) {
     return QImage(":/ui/art/" + QString::fromStdString(buttonName) + ".png");

@@ -111,11 +111,13 @@ void TForm1::createComponents() {
     muunnanappi = button("muunnanappi", 24, 199, 92, 27, "&Muuta sanat", "", true);
     muunnanappi->Default = true;
     muunnanappi->SetVisible(false);
-    tyhjenna = button("tyhjenna", 88, 61, 40, 27, "&X", "Tyhjent\xE4\xE4 yl\xE4- ja alakent\xE4n. ( alt+X )", false);
+    tyhjenna =
+        button("tyhjenna", 88, 61, 40, 27, "&X", "Tyhjent\xE4\xE4 yl\xE4- ja alakent\xE4n. ( alt+X )", false);
     BitBtn1 = button("BitBtn1", 225, 5, 124, 25, "Tallenna nimell\xE4", " Tallenna nimell\xE4", false);
-    BitBtn2 = button("BitBtn2", 128, 61, 81, 27, "&Vie listaan", " Vie yl\xE4kent\xE4n sis\xE4ll\xF6n listaan. ( alt+V )",
-                     false);
-    BitBtn3 = button("BitBtn3", 349, 5, 122, 25, "Poista listasta", " Poistaa valitun rivin listasta.", false);
+    BitBtn2 = button("BitBtn2", 128, 61, 81, 27, "&Vie listaan",
+                     " Vie yl\xE4kent\xE4n sis\xE4ll\xF6n listaan. ( alt+V )", false);
+    BitBtn3 =
+        button("BitBtn3", 349, 5, 122, 25, "Poista listasta", " Poistaa valitun rivin listasta.", false);
     BitBtn4 = button("BitBtn4", 8, 61, 40, 27, "", "Vaihtaa yl\xE4/ala -kent\xE4n sanojen paikkaa.", false);
 
     SB1 = make<plat::StatusBar>("SB1");
@@ -131,11 +133,12 @@ void TForm1::createComponents() {
         s->SetBorder(plat::StaticText::Border::Sunken);
         return s;
     };
-    Label2 = indicator("Label2", 234, 40, 110, 17, " N\xE4ytt\xE4\xE4 kuinka monta sananmuunnosta olet tallentanut");
+    Label2 = indicator("Label2", 234, 40, 110, 17,
+                       " N\xE4ytt\xE4\xE4 kuinka monta sananmuunnosta olet tallentanut");
     rivi = indicator("rivi", 351, 40, 112, 17, " N\xE4ytt\xE4\xE4 monesko aktiivinen rivi on");
 
-    BitBtn5 = button("BitBtn5", 48, 61, 40, 27, "", "Vaihtaa sanojen paikkaa yl\xE4kent\xE4ss\xE4 ja suorittaa muunnoksen.",
-                     false);
+    BitBtn5 = button("BitBtn5", 48, 61, 40, 27, "",
+                     "Vaihtaa sanojen paikkaa yl\xE4kent\xE4ss\xE4 ja suorittaa muunnoksen.", false);
     BitBtn6 = button("BitBtn6", 75, 5, 75, 25, "Avaa", " Avaa uuden tiedoston", true);
     BitBtn7 = button("BitBtn7", 150, 5, 75, 25, "Tallenna", " Tallenna", false);
     BitBtn8 = button("BitBtn8", 0, 5, 75, 25, "Uusi", " Tyhjent\xE4\xE4 kaikki kent\xE4t", false);
@@ -168,7 +171,8 @@ void TForm1::createMenu() {
     Tallennatiedostoon1 = Muokkaa1->Add("Tallennatiedostoon1", "Tallenna nimell\xE4");
     Tallennatiedostoon1->SetEnabled(false);
     N1 = Muokkaa1->Add("N1", "-");
-    Vaihdaylalatekstienpaikkaa1 = Muokkaa1->Add("Vaihdaylalatekstienpaikkaa1", "Vaihda yl\xE4/ala -tekstien paikkaa");
+    Vaihdaylalatekstienpaikkaa1 =
+        Muokkaa1->Add("Vaihdaylalatekstienpaikkaa1", "Vaihda yl\xE4/ala -tekstien paikkaa");
     Vaihdasanojenjrjestyskentss1 =
         Muokkaa1->Add("Vaihdasanojenjrjestyskentss1", "Vaihda sanojen j\xE4rjestys kent\xE4ss\xE4");
 
@@ -192,7 +196,9 @@ void TForm1::bindEvents() {
         return [this, handler](Sender s) { (this->*handler)(s); };
     };
     Edit1->OnChange = on(&TForm1::Edit1Change);
-    Edit1->OnKeyDown = [this](Sender s, std::uint16_t& key, plat::ShiftState shift) { Edit1KeyDown(s, key, shift); };
+    Edit1->OnKeyDown = [this](Sender s, std::uint16_t& key, plat::ShiftState shift) {
+        Edit1KeyDown(s, key, shift);
+    };
     Edit1->OnKeyPress = [this](Sender s, char& key) { Edit1KeyPress(s, key); };
     OnKeyPress = [this](Sender s, char& key) { Edit1KeyPress(s, key); };
     ListBox1->OnClick = on(&TForm1::ListBox1Click);

@@ -3,16 +3,22 @@
 #include "platform/Timer.h"
 #include "platform/Win1252.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
 namespace testing_support {
 
-std::string cp(const char* utf8) { return plat::win1252::fromQt(QString::fromUtf8(utf8)); }
+std::string cp(const char* utf8) {
+    return plat::win1252::fromQt(QString::fromUtf8(utf8));
+}
+
+bool waitFor(const std::function<bool()>& pred, int timeoutMs) {
+    return QTest::qWaitFor(pred, timeoutMs);
+}
 
 BoxSeen closeErrorBox(const std::function<void()>& action) {
     BoxSeen seen;
@@ -48,7 +54,9 @@ void FormTest::TearDown() {
     form_.reset();
 }
 
-void FormTest::tick() { form_->Timer1->Fire(); }
+void FormTest::tick() {
+    form_->Timer1->Fire();
+}
 
 void FormTest::typeKeys(const QString& text) {
     for (QChar ch : text) {
@@ -65,8 +73,12 @@ void FormTest::typeKeys(const QString& text) {
     }
 }
 
-QWidget* FormTest::focused() const { return QApplication::focusWidget(); }
+QWidget* FormTest::focused() const {
+    return QApplication::focusWidget();
+}
 
-QWidget* FormTest::widget(const char* name) const { return form_->window()->findChild<QWidget*>(name); }
+QWidget* FormTest::widget(const char* name) const {
+    return form_->window()->findChild<QWidget*>(name);
+}
 
 } // namespace testing_support

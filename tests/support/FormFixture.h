@@ -16,7 +16,9 @@
 class QWidget;
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace testing_support {
 
@@ -35,6 +37,10 @@ struct BoxSeen {
     QString caption;
     QString text;
 };
+
+// Runs the event loop until pred holds or timeoutMs passes; returns whether it held.
+// Use as ASSERT_TRUE(waitFor(...)): QTest's own waiting macros say nothing to GoogleTest.
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 
 // Runs action; the first error box that opens meanwhile is read and dismissed with OK.
 BoxSeen closeErrorBox(const std::function<void()>& action);
