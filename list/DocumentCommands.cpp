@@ -7,7 +7,6 @@
 #include "platform/FileDialog.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
-#include "platform/RowStore.h"
 #include "platform/StaticText.h"
 #include "platform/Win1252.h"
 #include "ui/Form1.h"
@@ -23,8 +22,7 @@ std::string ListFileName;
 namespace {
 
 void saveRows(const plat::ListItems& items, const std::string& path) {
-    const plat::RowStore& rows = items.store();
-    writeListFileBytes(path, serializeRowsInOrder([&rows](const auto& visit) { rows.forEach(visit); }));
+    writeListFileBytes(path, serializeRowsInOrder([&items](const auto& visit) { items.forEach(visit); }));
 }
 
 } // namespace

@@ -94,8 +94,8 @@ private:
 
 ListItems::ListItems(ListBox& box) : box_(box) {}
 
-const RowStore& ListItems::store() const {
-    return *box_.store_;
+void ListItems::forEach(const std::function<void(std::string_view)>& visit) const {
+    box_.store_->forEach(visit);
 }
 
 int ListItems::Count() const {

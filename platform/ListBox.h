@@ -5,6 +5,7 @@
 #include "platform/Control.h"
 
 #include <QColor>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
     // Replaces every row at once; the view is told once.
     void Assign(const std::vector<std::string_view>& rows);
 
-    const RowStore& store() const;
+    // Every row in list order, without looking each one up.
+    void forEach(const std::function<void(std::string_view)>& visit) const;
 
 private:
     ListBox& box_;

@@ -28,11 +28,11 @@ public:
     // The bytes of row i (0 <= i < size()); valid until the next change of the store.
     std::string_view row(std::size_t i) const;
 
-    // Inserts after every row that compares equal; returns the new row's index.
     // Every row in list order, without looking each one up.
     void forEach(const std::function<void(std::string_view)>& visit) const;
 
-    // beforeInsert, when given, hears the index just before the store changes.
+    // Inserts after every row that compares equal; returns the new row's index. beforeInsert,
+    // when given, hears the index just before the store changes.
     std::size_t add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert = {});
     // The first row, in list order, equal to text without regard to case; -1 when none.
     long long indexOf(std::string_view text) const;

@@ -1,0 +1,93 @@
+#include "platform/RowStoreIndex.h"
+
+#include <utility>
+
+namespace plat::rowstore {
+namespace {
+
+constexpr std::size_t kBlockRows = 2048;
+
+} // namespace
+
+Index::Position Index::locate(std::size_t i) const {
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), i,
+                                        [](std::size_t i, const Block& b) { return i < b.first; });
+    const auto b = static_cast<std::size_t>(after - blocks_.begin()) - 1;
+    return {b, i - blocks_[b].first};
+}
+
+void Index::insert(Position p, const Entry& e) {
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+        p = {0, 0};
+    } else if (p.block == blocks_.size()) {
+        p = {blocks_.size() - 1, blocks_.back().rows.size()};
+    }
+    if (blocks_[p.block].rows.size() == kBlockRows) {
+        splitBlock(p.block);
+        if (p.row > kBlockRows / 2) {
+            ++p.block;
+            p.row -= kBlockRows / 2;
+        }
+    }
+    std::vector<Entry>& rows = blocks_[p.block].rows;
+    if (rows.size() == rows.capacity()) // grow by an eighth: the slack counts against the memory
+        rows.reserve(std::min(kBlockRows, rows.size() + rows.size() / 8 + 8));
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(p.row), e);
+    for (std::size_t b = p.block + 1; b < blocks_.size(); ++b)
+        ++blocks_[b].first;
+    ++count_;
+}
+
+// Two halves, each held at exactly its size.
+void Index::splitBlock(std::size_t b) {
+    std::vector<Entry>& rows = blocks_[b].rows;
+    const auto middle = rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2);
+    Block upper{std::vector<Entry>(middle, rows.end()), blocks_[b].first + rows.size() / 2};
+    std::vector<Entry>(rows.begin(), middle).swap(rows);
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(upper));
+}
+
+Entry Index::erase(Position p) {
+    std::vector<Entry>& rows = blocks_[p.block].rows;
+    const Entry e = rows[p.row];
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(p.row));
+    std::size_t next = p.block + 1;
+    if (rows.empty()) {
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
+        next = p.block;
+    } else if (rows.capacity() >= 2 * rows.size() + 16) {
+        std::vector<Entry>(rows).swap(rows);
+    }
+    for (std::size_t b = next; b < blocks_.size(); ++b)
+        --blocks_[b].first;
+    --count_;
+    return e;
+}
+
+void Index::assign(std::vector<Entry> entries) {
+    const std::size_t n = entries.size();
+    std::vector<Block> blocks;
+    blocks.reserve((n + kBlockRows - 1) / kBlockRows);
+    for (std::size_t first = 0; first < n; first += kBlockRows) {
+        const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = entries.begin() + static_cast<std::ptrdiff_t>(std::min(n, first + kBlockRows));
+        blocks.push_back(Block{std::vector<Entry>(begin, end), first});
+    }
+    blocks_ = std::move(blocks);
+    count_ = n;
+}
+
+void Index::clear() {
+    blocks_ = {};
+    count_ = 0;
+}
+
+std::size_t Index::memoryBytes() const {
+    std::size_t bytes = blocks_.capacity() * sizeof(Block);
+    for (const Block& block : blocks_)
+        bytes += block.rows.capacity() * sizeof(Entry);
+    return bytes;
+}
+
+} // namespace plat::rowstore
