@@ -29,4 +29,8 @@ void SplitPair();
 // Head2 + Tail1 + " " + Head1 + Tail2, right after SplitPair().
 std::string Spoonerism();
 
+// The same spoonerism of text without touching the state above; empty when text is not a
+// convertible pair.
+std::string SpoonerismOf(const std::string& text);
+
 } // namespace velmo
