@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-qpa-plugins libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvoikko-dev libvoikko1 voikko-fi
   fonts-liberation
   xvfb xauth
 )
