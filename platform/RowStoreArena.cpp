@@ -17,7 +17,8 @@ std::uint64_t Arena::append(std::string_view text, std::string_view tail) {
         addPage(std::max(kPageBytes, bytes));
     Page& page = pages_.back();
     const std::uint64_t offset = std::uint64_t{pages_.size() - 1} << kPageShift | page.size;
-    std::memcpy(page.data.get() + page.size, text.data(), text.size());
+    if (!text.empty()) // an empty row may have no address
+        std::memcpy(page.data.get() + page.size, text.data(), text.size());
     std::memcpy(page.data.get() + page.size + text.size(), tail.data(), tail.size());
     page.size += bytes;
     used_ += bytes;

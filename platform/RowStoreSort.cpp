@@ -71,7 +71,8 @@ Arena joinParts(const Parts& parts, std::vector<std::vector<char>>& bytes, std::
     Arena arena;
     char* out = arena.single(base[parts.count()]);
     runParallel(parts.count(), [&](std::size_t t) {
-        std::memcpy(out + base[t], bytes[t].data(), bytes[t].size());
+        if (!bytes[t].empty()) // an empty part's bytes have no address
+            std::memcpy(out + base[t], bytes[t].data(), bytes[t].size());
         std::vector<char>().swap(bytes[t]);
         for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
             entries[i].offset += base[t];

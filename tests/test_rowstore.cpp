@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -266,6 +267,25 @@ TEST_F(RowStoreTest, RemoveAndClear) {
     EXPECT_EQ(store.add("B"), 0u);
     EXPECT_EQ(store.add("A"), 0u);
     EXPECT_EQ(rowsOf(store), (std::vector<std::string>{"A", "B"}));
+}
+
+// New and every clear of an empty list go through these; a null source handed to the byte copies
+// is undefined even for no bytes, which the sanitizer build reports.
+TEST_F(RowStoreTest, EmptyAssignsAndClearsLeaveAWorkingStore) {
+    const std::vector<std::function<void()>> steps = {
+        [&] { store.assign({}); },
+        [&] { store.clear(); },
+        [&] { store.assign({std::string_view()}); },
+        [&] { store.assign({}); },
+        [&] { store.add(std::string_view()); },
+        [&] { store.remove(0); },
+    };
+    for (const auto& step : steps)
+        step();
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(store.add("KALA PUTKI"), 0u);
+    store.assign({});
+    EXPECT_EQ(rowsOf(store), std::vector<std::string>{});
 }
 
 TEST_F(RowStoreTest, AssignSortsStablyAndKeepsEveryRow) {
