@@ -1,20 +1,30 @@
 #include "app/Startup.h"
 
 #include "platform/Application.h"
+#include "platform/RowCollator.h"
+#include "ui/Artwork.h"
 #include "ui/Form1.h"
 
 #include <memory>
 
 namespace velmo {
 
-int runProgram() {
+void setUpApplication() {
     plat::Application& app = plat::Application::instance();
     app.Initialize();
     app.SetTitle("Velmo2");
+    app.setResourcePrefix(art::kResourcePrefix);
+    // A bare C locale says nothing about the user's language; the program's lists are Finnish.
+    plat::RowCollator::setFallbackLocale("fi_FI");
+}
+
+int runProgram() {
+    setUpApplication();
+    plat::Application& app = plat::Application::instance();
     auto form = std::make_unique<TForm1>();
     app.setMainForm(form.get());
     const int code = app.Run();
-    form->window()->hide();
+    form->Hide();
     plat::dispatch([&] { form->FormDestroy(form.get()); });
     app.setMainForm(nullptr);
     form.reset();

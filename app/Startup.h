@@ -3,6 +3,10 @@
 
 namespace velmo {
 
+// Sets the application object up as the program needs it (title, artwork, collation), in an
+// existing QApplication. Repeating it changes nothing.
+void setUpApplication();
+
 // Runs the program in an existing QApplication; returns the exit code.
 int runProgram();
 

@@ -1,6 +1,7 @@
 // The window's hot paths at list sizes far beyond what anyone types by hand: one keystroke in
 // the entry, adding a row, opening and saving a list file of a million rows.
 
+#include "app/Startup.h"
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
@@ -46,8 +47,7 @@ std::unique_ptr<TForm1> theWindow;
 
 TForm1& window() {
     if (!theWindow) {
-        plat::Application::instance().Initialize();
-        plat::Application::instance().SetTitle("Velmo2");
+        velmo::setUpApplication();
         theWindow = std::make_unique<TForm1>();
         theWindow->Timer1->SetEnabled(false);
         theWindow->Show();

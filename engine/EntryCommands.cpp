@@ -9,10 +9,6 @@
 
 using namespace velmo;
 
-namespace {
-constexpr std::uint16_t VK_NUMPAD2 = 98, VK_NUMPAD4 = 100, VK_NUMPAD6 = 102, VK_NUMPAD8 = 104;
-}
-
 void TForm1::Edit1KeyPress(Sender, char& key) {
     if (key >= '0' && key <= '9')
         key = 0;
@@ -22,12 +18,12 @@ void TForm1::Edit1KeyPress(Sender, char& key) {
 
 void TForm1::Edit1KeyDown(Sender, std::uint16_t& key, plat::ShiftState) {
     switch (key) {
-    case VK_NUMPAD2:
-    case VK_NUMPAD8:
+    case plat::vkNumpad2:
+    case plat::vkNumpad8:
         BitBtn4->Click();
         break;
-    case VK_NUMPAD4:
-    case VK_NUMPAD6:
+    case plat::vkNumpad4:
+    case plat::vkNumpad6:
         BitBtn5->Click();
         break;
     default:

@@ -84,6 +84,10 @@ AccelText parseAccel(const QString& text) {
     return out;
 }
 
+bool AccelText::accelerates(QChar letter) const {
+    return underlined >= 0 && shown.at(underlined).toUpper() == letter.toUpper();
+}
+
 QString accelPlainText(const QString& text) {
     return parseAccel(text).shown;
 }

@@ -16,6 +16,8 @@ namespace plat {
 struct AccelText {
     QString shown;
     int underlined = -1;
+    // Whether letter, in either case, is the underlined character.
+    bool accelerates(QChar letter) const;
     bool operator==(const AccelText&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QThread>
 
@@ -41,8 +42,7 @@ int Application::Run() {
         mainForm_->window()->setWindowIconText(win1252::toQt(title_));
         mainForm_->Show();
     }
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 void Application::Terminate() {

@@ -24,10 +24,14 @@ public:
     // The application name, window class and icon name; the caption of the error box.
     void SetTitle(const std::string& title);
 
-    Form* MainForm() const { return mainForm_; }
     void setMainForm(Form* form);
 
-    // Shows the main window and runs the loop until Terminate(); returns the exit code.
+    // Where the program's bitmap resources lie, e.g. ":/art/"; handed in at start-up.
+    const std::string& resourcePrefix() const { return resourcePrefix_; }
+    void setResourcePrefix(const std::string& prefix) { resourcePrefix_ = prefix; }
+
+    // Shows the main window and runs the loop until Terminate(); returns the loop's exit code,
+    // 0 once Terminate() ends it.
     int Run();
     // Posts a quit request; the loop ends when it takes it.
     void Terminate();
@@ -62,6 +66,7 @@ private:
 
     std::string title_;
     std::string hint_;
+    std::string resourcePrefix_;
     Form* mainForm_ = nullptr;
     bool menuOpen_ = false;
     bool hintHooked_ = false;

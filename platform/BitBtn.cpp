@@ -112,8 +112,7 @@ private:
 };
 
 BitBtn::BitBtn(Form& owner, const std::string& name)
-    : Control(owner, new Button(this, owner.client()), name) {
-    owner.registerButton(this);
+    : Control(owner, new Button(this, parentView(owner)), name) {
     button()->setAutoDefault(false);
 }
 
@@ -155,8 +154,7 @@ void BitBtn::Click() {
 }
 
 bool BitBtn::acceleratorMatches(QChar letter) const {
-    const AccelText& c = button()->caption;
-    return c.underlined >= 0 && c.shown.at(c.underlined).toUpper() == letter.toUpper();
+    return button()->caption.accelerates(letter);
 }
 
 } // namespace plat

@@ -27,8 +27,9 @@ public:
     void Click();
     NotifyEvent OnClick;
 
-    // Whether Alt with this letter (or the letter alone while focused) presses the button.
-    bool acceleratorMatches(QChar letter) const;
+    // The underlined letter of the caption presses the button.
+    bool acceleratorMatches(QChar letter) const override;
+    void acceleratorPressed() override { Click(); }
 
 protected:
     void updateAccessibleName() override;

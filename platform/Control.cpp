@@ -3,6 +3,9 @@
 #include "platform/Form.h"
 #include "platform/Win1252.h"
 
+#include <QFont>
+#include <QWidget>
+
 namespace plat {
 namespace {
 constexpr const char* kControlProperty = "plat.control";
@@ -10,12 +13,20 @@ constexpr const char* kControlProperty = "plat.control";
 
 Control::Control(Form& owner, QWidget* view, const std::string& name) : owner_(owner), view_(view) {
     Name = name;
-    view_->setObjectName(QString::fromStdString(name));
-    view_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    view->setObjectName(QString::fromStdString(name));
+    view->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+QWidget* Control::widget() const {
+    return static_cast<QWidget*>(view_.data());
+}
+
+QWidget* Control::parentView(Form& owner) {
+    return owner.client();
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
-    view_->setGeometry(left, top, width, height);
+    widget()->setGeometry(left, top, width, height);
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -23,24 +34,45 @@ void Control::SetEnabled(bool enabled) {
         return;
     enabled_ = enabled;
     // A focused control that gets disabled leaves the focus with the window itself.
-    if (!enabled && view_->hasFocus())
+    if (!enabled && widget()->hasFocus())
         owner_.focusSelf();
-    view_->setEnabled(enabled);
+    widget()->setEnabled(enabled);
 }
 
 void Control::SetVisible(bool visible) {
     if (visible == visible_)
         return;
     visible_ = visible;
-    if (!visible && view_->hasFocus())
+    if (!visible && widget()->hasFocus())
         owner_.focusSelf();
-    view_->setVisible(visible);
+    widget()->setVisible(visible);
 }
 
 void Control::SetHint(const std::string& hint) {
     hint_ = hint;
     updateAccessibleName();
-    view_->setAccessibleDescription(win1252::toQt(hint));
+    widget()->setAccessibleDescription(win1252::toQt(hint));
+}
+
+void Control::SetFont(const plat::Font& font) {
+    font_ = font;
+    QFont f(win1252::toQt(font.Name));
+    f.setStyleHint(QFont::SansSerif);
+    if (font.Height < 0)
+        f.setPixelSize(-font.Height);
+    else if (font.Height > 0)
+        f.setPixelSize(font.Height);
+    else if (font.Size > 0)
+        f.setPointSize(font.Size);
+    widget()->setFont(f);
+}
+
+int Control::TabOrder() const {
+    return owner_.tabOrderOf(this);
+}
+
+void Control::SetTabOrder(int order) {
+    owner_.moveInTabOrder(this, order);
 }
 
 bool Control::CanFocus() const {
@@ -48,12 +80,16 @@ bool Control::CanFocus() const {
 }
 
 void Control::SetFocus() {
-    if (!view_->hasFocus())
-        view_->setFocus(Qt::OtherFocusReason);
+    if (!widget()->hasFocus())
+        widget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool Control::Focused() const {
-    return view_->hasFocus();
+    return widget()->hasFocus();
+}
+
+bool Control::acceleratorMatches(QChar) const {
+    return false;
 }
 
 Control* Control::of(const QWidget* widget) {

@@ -1,12 +1,14 @@
 #pragma once
-// The base of the window's components: a name, a hint, enabled and visible states and a place,
-// owned by the component, with a Qt widget as its view. Setters compare first: writing the value
-// already held does nothing.
+// The base of the window's components: a name, a hint, enabled and visible states, a place, a
+// font and a place in the tab order, owned by the component, with a Qt widget as its view. The
+// view stays inside the platform; tests reach it through platform/TestAccess.h.
 
+#include <QChar>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <string>
+
+class QWidget;
 
 namespace plat {
 
@@ -20,13 +22,20 @@ using NotifyEvent = std::function<void(Object* sender)>;
 // A character about to be taken; the handler may replace it, NUL drops it.
 using KeyPressEvent = std::function<void(Object* sender, char& key)>;
 
+// A typeface by name; Height < 0 is the character height in pixels, Size the height in points
+// (used when Height is 0).
+struct Font {
+    std::string Name;
+    int Height = 0;
+    int Size = 0;
+};
+
 class Form;
 
 class Control : public Object {
 public:
     Control(Form& owner, QWidget* view, const std::string& name);
 
-    QWidget* widget() const { return view_; }
     Form& owner() const { return owner_; }
 
     // Controls without a window of their own (bevel, shape, image) are drawn by the form.
@@ -34,6 +43,7 @@ public:
 
     void SetBounds(int left, int top, int width, int height);
 
+    // Enabled and Visible write only a changed value.
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
     bool Visible() const { return visible_; }
@@ -42,23 +52,44 @@ public:
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
 
+    const plat::Font& Font() const { return font_; }
+    void SetFont(const plat::Font& font);
+
+    // The place among the form's windowed controls that Tab walks through; setting it moves the
+    // others up or down, as the first control made is 0.
+    int TabOrder() const;
+    void SetTabOrder(int order);
+
     // Whether this control can take the input focus: visible and enabled.
     bool CanFocus() const;
     virtual void SetFocus();
     bool Focused() const;
 
+    // Whether Alt with letter (or the letter alone while the control is focused) is this
+    // control's accelerator, and what pressing it does.
+    virtual bool acceleratorMatches(QChar letter) const;
+    virtual void acceleratorPressed() {}
+
+protected:
+    QWidget* widget() const;
+    // The parent of every control's view: the form's client area.
+    static QWidget* parentView(Form& owner);
     // The component that a widget (or its nearest ancestor) belongs to, or nullptr.
     static Control* of(const QWidget* widget);
 
-protected:
     virtual void updateAccessibleName() {}
 
 private:
+    friend class Application;
+    friend class Form;
+    friend struct TestAccess;
+
     Form& owner_;
-    QPointer<QWidget> view_;
+    QPointer<QObject> view_; // a QWidget; gone once the form's window is deleted
     bool enabled_ = true;
     bool visible_ = true;
     std::string hint_;
+    plat::Font font_;
 };
 
 } // namespace plat

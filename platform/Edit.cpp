@@ -50,7 +50,7 @@ protected:
                 edit_->OnKeyDown(edit_, vk, shiftState(*e));
             // Characters typed with Alt are menu and button accelerators, not text.
             const QString t = e->text();
-            if (t.isEmpty() || (e->modifiers() & Qt::AltModifier) || !edit_->OnKeyPress)
+            if (t.isEmpty() || isAcceleratorKey(*e) || !edit_->OnKeyPress)
                 return;
             const std::string bytes = win1252::fromQt(t);
             if (bytes.size() != 1)
@@ -64,13 +64,9 @@ protected:
                 handled = true;
             }
         });
-        // A letter with Alt is an accelerator, never text.
-        const bool altLetter = (e->modifiers() & Qt::AltModifier) &&
-                               !(e->modifiers() & Qt::ControlModifier) && !e->text().isEmpty() &&
-                               e->text().at(0).isPrint();
         if (handled)
             e->accept();
-        else if (altLetter)
+        else if (isAcceleratorKey(*e))
             e->ignore();
         else
             QLineEdit::keyPressEvent(e);
@@ -80,7 +76,8 @@ private:
     Edit* edit_;
 };
 
-Edit::Edit(Form& owner, const std::string& name) : Control(owner, new EditBox(this, owner.client()), name) {}
+Edit::Edit(Form& owner, const std::string& name)
+    : Control(owner, new EditBox(this, parentView(owner)), name) {}
 
 EditBox* Edit::box() const {
     return static_cast<EditBox*>(widget());

@@ -1,7 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Application.h"
-#include "platform/BitBtn.h"
+#include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/Win1252.h"
 
@@ -9,8 +9,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -41,8 +44,7 @@ protected:
         if (QWidget* focus = QApplication::focusWidget(); focus && w != focus)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        const auto mods = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-        if (mods != Qt::AltModifier || k->text().size() != 1 || !k->text().at(0).isLetterOrNumber())
+        if (!isAcceleratorKey(*k))
             return false;
         QChar letter = k->text().at(0);
         if (e->type() == QEvent::ShortcutOverride) {
@@ -54,7 +56,7 @@ protected:
             return false;
         }
         // The key goes on its way: the menu bar must see that Alt was not pressed alone.
-        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); !form_->clickAccelerator(letter) && bar)
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); !form_->pressAccelerator(letter) && bar)
             pickMenu(bar, letter);
         return false;
     }
@@ -73,7 +75,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         QString t = e->text();
-        if (hasFocus() && t.size() == 1 && !(e->modifiers() & Qt::AltModifier) && form_->OnKeyPress) {
+        if (hasFocus() && t.size() == 1 && !isAcceleratorKey(*e) && form_->OnKeyPress) {
             char key = win1252::fromQt(t)[0];
             dispatch([&] { form_->OnKeyPress(form_, key); });
         }
@@ -115,7 +117,7 @@ void Form::SetIcon(const QIcon& icon) {
     window()->setWindowIcon(icon);
 }
 
-void Form::SetMenu(QMenuBar* bar) {
+void Form::setMenu(QMenuBar* bar) {
     window()->setMenuBar(bar);
 }
 
@@ -131,6 +133,22 @@ void Form::Show() {
     w->show();
 }
 
+void Form::Hide() {
+    window()->hide();
+}
+
+Control* Form::ActiveControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window() || focus == client_)
+        return nullptr;
+    return Control::of(focus);
+}
+
+void Form::SetActiveControl(Control* control) {
+    if (control)
+        control->widget()->setFocus(Qt::OtherFocusReason);
+}
+
 void Form::focusSelf() {
     client_->setFocus(Qt::OtherFocusReason);
 }
@@ -139,19 +157,36 @@ bool Form::hasOwnFocus() const {
     return client_->hasFocus();
 }
 
-BitBtn* Form::acceleratorTarget(QChar letter) const {
-    for (BitBtn* b : buttons_)
-        if (b->CanFocus() && b->acceleratorMatches(letter))
-            return b;
+Control* Form::acceleratorTarget(QChar letter) const {
+    for (const auto& owned : components_)
+        if (auto* c = dynamic_cast<Control*>(owned.get());
+            c && c->CanFocus() && c->acceleratorMatches(letter))
+            return c;
     return nullptr;
 }
 
-bool Form::clickAccelerator(QChar letter) {
-    BitBtn* b = acceleratorTarget(letter);
-    if (!b)
+bool Form::pressAccelerator(QChar letter) {
+    Control* c = acceleratorTarget(letter);
+    if (!c)
         return false;
-    dispatch([&] { b->Click(); });
+    dispatch([&] { c->acceleratorPressed(); });
     return true;
+}
+
+int Form::tabOrderOf(const Control* control) const {
+    auto at = std::find(tabOrder_.begin(), tabOrder_.end(), control);
+    return at == tabOrder_.end() ? -1 : static_cast<int>(at - tabOrder_.begin());
+}
+
+void Form::moveInTabOrder(Control* control, int order) {
+    auto at = std::find(tabOrder_.begin(), tabOrder_.end(), control);
+    if (at == tabOrder_.end())
+        return;
+    tabOrder_.erase(at);
+    order = std::clamp(order, 0, static_cast<int>(tabOrder_.size()));
+    tabOrder_.insert(tabOrder_.begin() + order, control);
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i - 1]->widget(), tabOrder_[i]->widget());
 }
 
 void Form::arrangeDrawingOrder() {

@@ -1,10 +1,12 @@
 #include "platform/Graphics.h"
 
+#include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/Win1252.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace plat {
 namespace {
@@ -95,18 +97,18 @@ GraphicControl::GraphicControl(Form& owner, QWidget* view, const std::string& na
     : Control(owner, view, name) {}
 
 Bevel::Bevel(Form& owner, const std::string& name, Shape shape, Style style)
-    : GraphicControl(owner, new BevelView(owner.client(), shape, style), name) {}
+    : GraphicControl(owner, new BevelView(parentView(owner), shape, style), name) {}
 
 Shape::Shape(Form& owner, const std::string& name, const QColor& brush, const QColor& pen)
-    : GraphicControl(owner, new ShapeView(owner.client(), brush, pen), name) {}
+    : GraphicControl(owner, new ShapeView(parentView(owner), brush, pen), name) {}
 
 Image::Image(Form& owner, const std::string& name)
-    : GraphicControl(owner, new ImageView(owner.client()), name) {
+    : GraphicControl(owner, new ImageView(parentView(owner)), name) {
     widget()->setAccessibleName(QString::fromStdString(name));
 }
 
 void Image::LoadBitmapResource(const std::string& resourceName) {
-    QPixmap pixmap(":/ui/art/" + win1252::toQt(resourceName) + ".png");
+    QPixmap pixmap(win1252::toQt(Application::instance().resourcePrefix() + resourceName) + ".png");
     if (pixmap.isNull())
         throw Exception(format("Resource %s not found", resourceName));
     static_cast<ImageView*>(widget())->picture = pixmap;

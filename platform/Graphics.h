@@ -30,7 +30,8 @@ public:
 class Image : public GraphicControl {
 public:
     Image(Form& owner, const std::string& name);
-    // Loads the bitmap resource of the program by name; fails with "Resource %s not found".
+    // Loads the program's bitmap resource by name (a PNG under the application's resource
+    // prefix); fails with "Resource %s not found".
     void LoadBitmapResource(const std::string& resourceName);
     bool Empty() const;
 };

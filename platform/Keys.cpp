@@ -7,69 +7,69 @@ namespace plat {
 std::uint16_t virtualKey(const QKeyEvent& e) {
     const int key = e.key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<std::uint16_t>((e.modifiers() & Qt::KeypadModifier) ? 96 + (key - Qt::Key_0)
+        return static_cast<std::uint16_t>((e.modifiers() & Qt::KeypadModifier) ? vkNumpad0 + (key - Qt::Key_0)
                                                                                : key);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<std::uint16_t>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+        return static_cast<std::uint16_t>(vkF1 + (key - Qt::Key_F1));
     switch (key) {
     case Qt::Key_Backspace:
-        return 8;
+        return vkBack;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return 9;
+        return vkTab;
     case Qt::Key_Clear:
-        return 12;
+        return vkClear;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return vkReturn;
     case Qt::Key_Shift:
-        return 16;
+        return vkShift;
     case Qt::Key_Control:
-        return 17;
+        return vkControl;
     case Qt::Key_Alt:
-        return 18;
+        return vkMenu;
     case Qt::Key_Pause:
-        return 19;
+        return vkPause;
     case Qt::Key_CapsLock:
-        return 20;
+        return vkCapital;
     case Qt::Key_Escape:
-        return 27;
+        return vkEscape;
     case Qt::Key_Space:
-        return 32;
+        return vkSpace;
     case Qt::Key_PageUp:
-        return 33;
+        return vkPrior;
     case Qt::Key_PageDown:
-        return 34;
+        return vkNext;
     case Qt::Key_End:
-        return 35;
+        return vkEnd;
     case Qt::Key_Home:
-        return 36;
+        return vkHome;
     case Qt::Key_Left:
-        return 37;
+        return vkLeft;
     case Qt::Key_Up:
-        return 38;
+        return vkUp;
     case Qt::Key_Right:
-        return 39;
+        return vkRight;
     case Qt::Key_Down:
-        return 40;
+        return vkDown;
     case Qt::Key_Insert:
-        return 45;
+        return vkInsert;
     case Qt::Key_Delete:
-        return 46;
+        return vkDelete;
     case Qt::Key_Asterisk:
-        return (e.modifiers() & Qt::KeypadModifier) ? 106 : 0;
+        return (e.modifiers() & Qt::KeypadModifier) ? vkMultiply : 0;
     case Qt::Key_Plus:
-        return (e.modifiers() & Qt::KeypadModifier) ? 107 : 187;
+        return (e.modifiers() & Qt::KeypadModifier) ? vkAdd : vkOemPlus;
     case Qt::Key_Minus:
-        return (e.modifiers() & Qt::KeypadModifier) ? 109 : 189;
+        return (e.modifiers() & Qt::KeypadModifier) ? vkSubtract : vkOemMinus;
     case Qt::Key_Period:
-        return (e.modifiers() & Qt::KeypadModifier) ? 110 : 190;
+        return (e.modifiers() & Qt::KeypadModifier) ? vkDecimal : vkOemPeriod;
     case Qt::Key_Slash:
-        return (e.modifiers() & Qt::KeypadModifier) ? 111 : 191;
+        return (e.modifiers() & Qt::KeypadModifier) ? vkDivide : vkOem2;
     case Qt::Key_NumLock:
-        return 144;
+        return vkNumLock;
     default:
         return 0;
     }
@@ -84,6 +84,11 @@ ShiftState shiftState(const QKeyEvent& e) {
     if (e.modifiers() & Qt::ControlModifier)
         s |= ssCtrl;
     return s;
+}
+
+bool isAcceleratorKey(const QKeyEvent& e) {
+    const auto mods = e.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    return mods == Qt::AltModifier && e.text().size() == 1 && e.text().at(0).isPrint();
 }
 
 } // namespace plat

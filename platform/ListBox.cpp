@@ -157,7 +157,7 @@ void ListItems::Assign(const std::vector<std::string_view>& rows) {
 }
 
 ListBox::ListBox(Form& owner, const std::string& name)
-    : Control(owner, new ListView(this, owner.client()), name), Items(*this),
+    : Control(owner, new ListView(this, parentView(owner)), name), Items(*this),
       store_(std::make_unique<RowStore>()) {
     model_ = new ListModel(*store_, widget());
     view()->setModel(model_);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -108,15 +109,15 @@ void trackHints(QMenu* menu) {
     QObject::connect(menu, &QMenu::aboutToHide, menu, [] { Application::instance().menuClosed(); });
 }
 
-QKeySequence toKeySequence(int shortcut) {
+QKeySequence toKeySequence(TShortCut shortcut) {
     int key = shortcut & 0xFF;
     QKeyCombination combo(Qt::Key(key >= 'A' && key <= 'Z' ? key : 0));
     Qt::KeyboardModifiers mods;
-    if (shortcut & 8192)
+    if (shortcut & scShift)
         mods |= Qt::ShiftModifier;
-    if (shortcut & 16384)
+    if (shortcut & scCtrl)
         mods |= Qt::ControlModifier;
-    if (shortcut & 32768)
+    if (shortcut & scAlt)
         mods |= Qt::AltModifier;
     return QKeySequence(QKeyCombination(mods, combo.key()));
 }
@@ -132,24 +133,25 @@ bool pickMenu(QMenuBar* bar, QChar letter) {
     return true;
 }
 
-MainMenu::MainMenu(Form& owner, const std::string& name) : bar_(new QMenuBar) {
+MainMenu::MainMenu(Form& owner, const std::string& name) : owner_(owner), bar_(new QMenuBar) {
     Name = name;
     bar_->setObjectName(QString::fromStdString(name));
     bar_->setStyle(menuStyle());
     bar_->installEventFilter(letterPicker());
-    owner.SetMenu(bar_);
+    owner.setMenu(bar_);
 }
 
 MenuItem* MainMenu::AddMenu(const std::string& name, const std::string& caption) {
     QMenu* menu = bar_->addMenu(shown(caption));
     menu->setObjectName(QString::fromStdString(name));
     trackHints(menu);
-    menus_.push_back(std::make_unique<MenuItem>(menu->menuAction(), menu, name, caption));
+    menus_.push_back(std::make_unique<MenuItem>(owner_, menu->menuAction(), menu, name, caption));
     return menus_.back().get();
 }
 
-MenuItem::MenuItem(QAction* action, QMenu* menu, const std::string& name, const std::string& caption)
-    : action_(action), menu_(menu), caption_(caption) {
+MenuItem::MenuItem(Form& owner, QAction* action, QMenu* menu, const std::string& name,
+                   const std::string& caption)
+    : owner_(owner), action_(action), menu_(menu), caption_(caption) {
     Name = name;
     action_->setObjectName(QString::fromStdString(name));
     action_->setProperty(kCaption, win1252::toQt(caption));
@@ -161,7 +163,7 @@ MenuItem::MenuItem(QAction* action, QMenu* menu, const std::string& name, const 
 
 MenuItem* MenuItem::Add(const std::string& name, const std::string& caption) {
     QAction* action = caption == "-" ? menu_->addSeparator() : menu_->addAction(shown(caption));
-    items_.push_back(std::make_unique<MenuItem>(action, nullptr, name, caption));
+    items_.push_back(std::make_unique<MenuItem>(owner_, action, nullptr, name, caption));
     return items_.back().get();
 }
 
@@ -174,9 +176,11 @@ void MenuItem::SetEnabled(bool enabled) {
         action_->setEnabled(enabled);
 }
 
-void MenuItem::SetShortCut(int shortcut) {
+void MenuItem::SetShortCut(TShortCut shortcut) {
     action_->setShortcut(toKeySequence(shortcut));
     action_->setShortcutContext(Qt::WindowShortcut);
+    // An item in a closed menu hears no keys; the window itself carries the shortcut.
+    owner_.window()->addAction(action_);
 }
 
 void MenuItem::Click() {

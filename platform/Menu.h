@@ -3,6 +3,7 @@
 // chosen by the first letter of their captions; several matches move the highlight instead.
 
 #include "platform/Control.h"
+#include "platform/Keys.h"
 
 #include <memory>
 #include <vector>
@@ -22,18 +23,21 @@ bool pickMenu(QMenuBar* bar, QChar letter);
 class MainMenu : public Object {
 public:
     MainMenu(Form& owner, const std::string& name);
-    QMenuBar* bar() const { return bar_; }
     // A top-level menu.
     MenuItem* AddMenu(const std::string& name, const std::string& caption);
 
 private:
+    friend struct TestAccess;
+    QMenuBar* bar() const { return bar_; }
+
+    Form& owner_;
     QMenuBar* bar_;
     std::vector<std::unique_ptr<MenuItem>> menus_;
 };
 
 class MenuItem : public Object {
 public:
-    MenuItem(QAction* action, QMenu* menu, const std::string& name, const std::string& caption);
+    MenuItem(Form& owner, QAction* action, QMenu* menu, const std::string& name, const std::string& caption);
 
     // An item of this menu; caption "-" makes a separator.
     MenuItem* Add(const std::string& name, const std::string& caption);
@@ -41,17 +45,19 @@ public:
     const std::string& Caption() const { return caption_; }
     bool Enabled() const;
     void SetEnabled(bool enabled);
-    // A shortcut number: the key's virtual-key code plus 8192 Shift, 16384 Ctrl, 32768 Alt.
-    void SetShortCut(int shortcut);
+    // A shortcut number (see ShortCut()); it works wherever the focus is in the window.
+    void SetShortCut(TShortCut shortcut);
     std::string Hint;
-
-    QAction* action() const { return action_; }
-    QMenu* menu() const { return menu_; }
 
     void Click();
     NotifyEvent OnClick;
 
 private:
+    friend struct TestAccess;
+    QAction* action() const { return action_; }
+    QMenu* menu() const { return menu_; }
+
+    Form& owner_;
     QAction* action_;
     QMenu* menu_;
     std::string caption_;

@@ -17,6 +17,11 @@
 namespace plat {
 namespace {
 
+std::string& fallbackLocale() {
+    static std::string locale;
+    return locale;
+}
+
 // A row converted to UTF-16 for ICU. Rows are one byte a character and every Windows-1252 byte
 // is one UTF-16 unit, so the length is known up front; short rows stay on the stack.
 class Utf16 {
@@ -88,10 +93,13 @@ std::string RowCollator::localeFromEnvironment() {
         }
     }
     name.erase(std::min(name.find_first_of(".@"), name.size()));
-    // A bare C locale says nothing about the user's language; the program's lists are Finnish.
     if (name.empty() || name == "C" || name == "POSIX")
-        return "fi_FI";
+        return fallbackLocale();
     return name;
+}
+
+void RowCollator::setFallbackLocale(const std::string& locale) {
+    fallbackLocale() = locale;
 }
 
 std::shared_ptr<const RowCollator> RowCollator::fromEnvironment() {

@@ -18,8 +18,11 @@ public:
     RowCollator& operator=(const RowCollator&) = delete;
 
     // The collation locale of the user: LC_ALL, LC_COLLATE, LANG (the first not empty), less
-    // its encoding and modifier; Finnish when that leaves nothing, C or POSIX.
+    // its encoding and modifier; the fallback locale when that leaves nothing, C or POSIX.
     static std::string localeFromEnvironment();
+    // The locale for a user who names none; the program hands it in at start-up. Until then it
+    // is ICU's root collation ("").
+    static void setFallbackLocale(const std::string& locale);
     static std::shared_ptr<const RowCollator> fromEnvironment();
 
     // An independent collator with the same settings, for another thread.

@@ -50,7 +50,7 @@ protected:
 } // namespace
 
 StaticText::StaticText(Form& owner, const std::string& name)
-    : Control(owner, new TextView(owner.client()), name) {
+    : Control(owner, new TextView(parentView(owner)), name) {
     widget()->setAutoFillBackground(false);
 }
 

@@ -3,15 +3,18 @@
 #include "platform/Form.h"
 #include "platform/Win1252.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 
 namespace plat {
 
 StatusBar::StatusBar(Form& owner, const std::string& name)
-    : Control(owner, new QStatusBar(owner.client()), name) {
+    : Control(owner, new QStatusBar(parentView(owner)), name) {
     auto* bar = static_cast<QStatusBar*>(widget());
     bar->setSizeGripEnabled(false);
+    // The system's status bar font, whatever the form's.
+    bar->setFont(QApplication::font("QStatusBar"));
     label_ = new QLabel(bar);
     label_->setObjectName(QString::fromStdString(name) + "Text");
     label_->setTextFormat(Qt::PlainText);

@@ -159,7 +159,7 @@ TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
     EXPECT_EQ(ListFileName, path("a.txt"));
     add("CC DD");
     EXPECT_TRUE(saveEnabled());
-    f.Tallenna1->action()->trigger();
+    qtAction(f.Tallenna1)->trigger();
     EXPECT_EQ(bytesOf(dir.filePath("a.txt")), "CC DD\r\n");
     // Save As proposes the file; removing the last row and saving writes 0 bytes.
     plat::setNextMessageAnswer(plat::MsgResult::Yes);

@@ -21,11 +21,11 @@ using EntryCommandsTest = FormTest;
 namespace {
 
 QLineEdit* line(TForm1& f) {
-    return static_cast<QLineEdit*>(f.Edit1->widget());
+    return static_cast<QLineEdit*>(qtWidget(f.Edit1));
 }
 
 void keypad(TForm1& f, Qt::Key key) {
-    QTest::keyClick(f.Edit1->widget(), key, Qt::KeypadModifier);
+    QTest::keyClick(qtWidget(f.Edit1), key, Qt::KeypadModifier);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ TEST_F(EntryCommandsTest, DigitsAndASecondSpaceAreRefused) {
     typeKeys("ku5sti  po9lkee");
     EXPECT_EQ(f.Edit1->Text(), "KUSTI POLKEE");
     // Also when the text holding the space is selected and would be replaced.
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_A, Qt::ControlModifier);
     typeKeys(" ");
     EXPECT_EQ(f.Edit1->Text(), "KUSTI POLKEE");
     // A space into an empty entry stays.
@@ -47,7 +47,7 @@ TEST_F(EntryCommandsTest, DigitsAndASecondSpaceAreRefused) {
 TEST_F(EntryCommandsTest, PastedTextPassesTheFilterButIsUpperCased) {
     TForm1& f = form();
     QApplication::clipboard()->setText("kusti 2 polkee");
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.Edit1->Text(), "KUSTI 2 POLKEE");
     EXPECT_EQ(f.Edit2->Caption(), "2 STI KUPOLKEE"); // the second word is "2 POLKEE"
 }
@@ -85,7 +85,7 @@ TEST_F(EntryCommandsTest, MenuItemsRunTheExchangesWhileTheButtonsAreDisabled) {
     typeKeys("kusti");
     ASSERT_FALSE(f.BitBtn4->Enabled());
     // Exchange of fields with an empty display: the entry empties and the display shows KUSTI.
-    f.Vaihdaylalatekstienpaikkaa1->action()->trigger();
+    qtAction(f.Vaihdaylalatekstienpaikkaa1)->trigger();
     EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.Edit2->Caption(), "KUSTI");
     EXPECT_FALSE(f.tyhjenna->Enabled());
@@ -93,7 +93,7 @@ TEST_F(EntryCommandsTest, MenuItemsRunTheExchangesWhileTheButtonsAreDisabled) {
 
     f.Edit1->SetText("KUSTI P");
     f.Edit2->SetCaption("X");
-    f.Vaihdasanojenjrjestyskentss1->action()->trigger();
+    qtAction(f.Vaihdasanojenjrjestyskentss1)->trigger();
     EXPECT_EQ(f.Edit1->Text(), "KUSTI P");
     EXPECT_EQ(f.Edit2->Caption(), "");
 }
@@ -132,12 +132,12 @@ TEST_F(EntryCommandsTest, ExchangingBackPutsTheCaretWhereTheShorterTextEnded) {
 TEST_F(EntryCommandsTest, ClearEmptiesBothAndDisablesTheEntryCommands) {
     TForm1& f = form();
     typeKeys("kusti polkee");
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.Edit2->Caption(), "");
     for (plat::BitBtn* b : {f.tyhjenna, f.BitBtn2, f.BitBtn4, f.BitBtn5})
         EXPECT_FALSE(b->Enabled()) << b->Name;
-    EXPECT_EQ(focused(), f.Edit1->widget());
+    EXPECT_EQ(focused(), qtWidget(f.Edit1));
 
     // On an empty entry the change handling still runs.
     int changes = 0;
@@ -149,7 +149,7 @@ TEST_F(EntryCommandsTest, ClearEmptiesBothAndDisablesTheEntryCommands) {
 TEST_F(EntryCommandsTest, FocusFromAnotherControlSelectsTheWholeEntry) {
     TForm1& f = form();
     typeKeys("kusti polkee");
-    f.ListBox1->widget()->setFocus();
+    qtWidget(f.ListBox1)->setFocus();
     f.Edit1->SetFocus();
     EXPECT_EQ(line(f)->selectedText(), "KUSTI POLKEE");
     // Already focused: nothing changes.
@@ -164,9 +164,9 @@ TEST_F(EntryCommandsTest, FocusFromAnotherControlSelectsTheWholeEntry) {
 TEST_F(EntryCommandsTest, CharactersTypedWhileTheWindowHoldsTheFocusGoNowhere) {
     TForm1& f = form();
     typeKeys("ab cd");
-    f.BitBtn2->widget()->setFocus();
+    qtWidget(f.BitBtn2)->setFocus();
     f.BitBtn2->SetEnabled(false); // the focused control goes away
     ASSERT_TRUE(f.hasOwnFocus());
-    QTest::keyClicks(f.client(), "x 1");
+    QTest::keyClicks(qtClient(f), "x 1");
     EXPECT_EQ(f.Edit1->Text(), "AB CD");
 }

@@ -34,15 +34,15 @@ protected:
     void add(const QString& typed) {
         form().Edit1->Clear();
         typeKeys(typed);
-        QTest::keyClick(form().Edit1->widget(), Qt::Key_V, Qt::AltModifier);
+        QTest::keyClick(qtWidget(form().Edit1), Qt::Key_V, Qt::AltModifier);
     }
     void load(std::vector<std::string> rows) { form().ListBox1->Items.Assign({rows.begin(), rows.end()}); }
     QPoint rowCentre(int row) {
-        auto* view = static_cast<QListView*>(form().ListBox1->widget());
+        auto* view = static_cast<QListView*>(qtWidget(form().ListBox1));
         view->scrollTo(view->model()->index(row, 0));
         return view->visualRect(view->model()->index(row, 0)).center();
     }
-    QWidget* viewport() { return static_cast<QListView*>(form().ListBox1->widget())->viewport(); }
+    QWidget* viewport() { return static_cast<QListView*>(qtWidget(form().ListBox1))->viewport(); }
 };
 
 } // namespace
@@ -66,7 +66,7 @@ TEST_F(ListCommandsTest, AddingSelectsTheRowAndClearsTheEntry) {
     EXPECT_EQ(f.Edit2->Caption(), "");
     EXPECT_FALSE(f.BitBtn2->Enabled());
     EXPECT_FALSE(f.BitBtn7->Enabled()); // no list file named yet
-    EXPECT_EQ(focused(), f.Edit1->widget());
+    EXPECT_EQ(focused(), qtWidget(f.Edit1));
 
     // A row that sorts first becomes row 0, selected and first visible.
     add("aa bb");
@@ -98,7 +98,7 @@ TEST_F(ListCommandsTest, RefusedEntries) {
         f.Edit1->Clear();
         typeKeys(c.typed);
         plat::setNextMessageAnswer(plat::MsgResult::Ok);
-        f.Vielistaan1->action()->trigger();
+        qtAction(f.Vielistaan1)->trigger();
         ASSERT_TRUE(plat::lastMessage());
         EXPECT_EQ(plat::lastMessage()->text, c.message);
         EXPECT_EQ(plat::lastMessage()->kind, plat::MsgKind::Information);
@@ -113,7 +113,7 @@ TEST_F(ListCommandsTest, TheMenuAddsAnyNonEmptyEntry) {
     TForm1& f = form();
     typeKeys("kusti");
     ASSERT_FALSE(f.BitBtn2->Enabled());
-    f.Vielistaan1->action()->trigger();
+    qtAction(f.Vielistaan1)->trigger();
     EXPECT_EQ(rows(), std::vector<std::string>{"KUSTI"});
 }
 
@@ -136,7 +136,7 @@ TEST_F(ListCommandsTest, RemovingAsksFirst) {
     EXPECT_EQ(rows().size(), 3u);
 
     plat::setNextMessageAnswer(plat::MsgResult::Yes);
-    f.Poistalistasta1->action()->trigger();
+    qtAction(f.Poistalistasta1)->trigger();
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "ZZ YY"}));
     EXPECT_EQ(f.ListBox1->ItemIndex(), -1);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 0");
@@ -167,7 +167,7 @@ TEST_F(ListCommandsTest, ClickingARowPreviewsItsSpoonerism) {
         EXPECT_EQ(f.SB1->SimpleText(), c.status) << c.row;
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: " + std::to_string(row + 1));
     }
-    EXPECT_EQ(focused(), f.ListBox1->widget());
+    EXPECT_EQ(focused(), qtWidget(f.ListBox1));
 }
 
 TEST_F(ListCommandsTest, DoubleClickCopiesTheRow) {
@@ -176,7 +176,7 @@ TEST_F(ListCommandsTest, DoubleClickCopiesTheRow) {
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, rowCentre(1));
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("KÄSI PÖLLÖ"));
     EXPECT_EQ(f.SB1->SimpleText(), cp("Leikepöydälle kopioitu \"KÄSI PÖLLÖ\""));
-    EXPECT_EQ(focused(), f.Edit1->widget());
+    EXPECT_EQ(focused(), qtWidget(f.Edit1));
 }
 
 TEST_F(ListCommandsTest, FailuresEndTheHandlersInTheErrorBox) {

@@ -56,12 +56,12 @@ TEST_F(LiveConversionTest, NonConvertibleEntriesKeepOrDropTheCommands) {
     TForm1& f = form();
     typeKeys("kusti polkee");
     // Replacing the whole pair by one letter keeps the commands beside an empty display.
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_A, Qt::ControlModifier);
     typeKeys("a");
     EXPECT_EQ(f.Edit2->Caption(), "");
     EXPECT_EQ(commands(f), (Commands{true, true, true, true}));
     // Emptying the entry disables only the clear command.
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_Backspace);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_Backspace);
     EXPECT_EQ(commands(f), (Commands{true, true, true, false}));
 }
 

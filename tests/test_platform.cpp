@@ -68,11 +68,11 @@ TEST_F(PlatformTest, AFailingHandlerIsShownAndTheLoopGoesOn) {
     f.BitBtn6->OnClick = [](plat::Object*) {
         throw plat::Exception(plat::format("Cannot open file %s", "/x/y.txt"));
     };
-    BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(f.BitBtn6->widget(), Qt::LeftButton); });
+    BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(qtWidget(f.BitBtn6), Qt::LeftButton); });
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.caption, "Velmo2");
     EXPECT_EQ(seen.text, "Cannot open file /x/y.txt.");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(qtWindow(f)));
     f.Edit1->SetFocus();
     typeKeys("ab cd");
     EXPECT_EQ(f.Edit2->Caption(), "CD AB");
@@ -85,8 +85,8 @@ TEST_F(PlatformTest, WritesOfUnchangedValuesDoNothing) {
     f.Edit1->SetText("");
     EXPECT_EQ(changes, 0);
     f.Edit2->SetCaption("A&&B &C");
-    f.Edit2->widget()->repaint();
-    EXPECT_EQ(f.Edit2->widget()->property("text").toString(), "A&B C"); // read without the prefixes
+    qtWidget(f.Edit2)->repaint();
+    EXPECT_EQ(qtWidget(f.Edit2)->property("text").toString(), "A&B C"); // read without the prefixes
     int clicks = 0;
     f.ListBox1->OnClick = [&](plat::Object*) { ++clicks; };
     std::vector<std::string> rows = {"AA", "BB", "CC"};
@@ -95,9 +95,9 @@ TEST_F(PlatformTest, WritesOfUnchangedValuesDoNothing) {
     f.ListBox1->SetItemIndex(1);
     EXPECT_EQ(clicks, 0);
     // The user's keys do fire it, once per move.
-    f.ListBox1->widget()->setFocus();
-    QTest::keyClick(f.ListBox1->widget(), Qt::Key_Down);
-    QTest::keyClick(f.ListBox1->widget(), Qt::Key_Home);
+    qtWidget(f.ListBox1)->setFocus();
+    QTest::keyClick(qtWidget(f.ListBox1), Qt::Key_Down);
+    QTest::keyClick(qtWidget(f.ListBox1), Qt::Key_Home);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(f.ListBox1->ItemIndex(), 0);
 }

@@ -29,8 +29,14 @@ TEST_F(WindowTest, OpensInItsStartState) {
     TForm1& f = form();
     EXPECT_EQ(f.Caption(), "Velmo II");
     EXPECT_EQ(QCoreApplication::applicationName(), "Velmo2");
-    EXPECT_EQ(f.client()->size(), QSize(473, 366));
-    EXPECT_EQ(focused(), f.Edit1->widget());
+    EXPECT_EQ(qtClient(f)->size(), QSize(473, 366));
+    EXPECT_EQ(focused(), qtWidget(f.Edit1));
+    EXPECT_EQ(f.ActiveControl(), f.Edit1);
+    // The controls take the window's font; the status bar keeps the system's.
+    EXPECT_EQ(qtWidget(f.BitBtn2)->font().family(), "Liberation Sans");
+    EXPECT_EQ(qtWidget(f.BitBtn2)->font().pixelSize(), 11);
+    EXPECT_EQ(qtWidget(f.SB1)->font().family(), QApplication::font("QStatusBar").family());
+    EXPECT_EQ(qtWidget(f.SB1)->font().pointSizeF(), QApplication::font("QStatusBar").pointSizeF());
     EXPECT_FALSE(f.Image1->Empty());
     EXPECT_EQ(f.Label2->Caption(), "");
     EXPECT_EQ(f.SB1->SimpleText(), "");
@@ -48,26 +54,26 @@ TEST_F(WindowTest, OpensInItsStartState) {
                                                   {f.BitBtn6, true},
                                                   {f.BitBtn7, false},
                                                   {f.BitBtn8, false}})
-        EXPECT_EQ(b->widget()->isEnabled(), enabled) << b->Name;
-    EXPECT_FALSE(f.muunnanappi->widget()->isVisible());
+        EXPECT_EQ(qtWidget(b)->isEnabled(), enabled) << b->Name;
+    EXPECT_FALSE(qtWidget(f.muunnanappi)->isVisible());
     EXPECT_FALSE(f.Tallenna1->Enabled());
     EXPECT_FALSE(f.Tallennatiedostoon1->Enabled());
     EXPECT_TRUE(f.Vielistaan1->Enabled());
     EXPECT_TRUE(f.Poistalistasta1->Enabled());
-    EXPECT_EQ(f.Tallenna1->action()->shortcut().toString(), "Ctrl+S");
+    EXPECT_EQ(qtAction(f.Tallenna1)->shortcut().toString(), "Ctrl+S");
 
     // Every component answers to its own name.
     for (const char* name : {"Edit1", "Edit2", "ListBox1", "BitBtn1", "BitBtn8", "tyhjenna", "rivi", "Label2",
                              "SB1", "Bevel7", "Shape1", "Image1"})
         EXPECT_NE(widget(name), nullptr) << name;
-    EXPECT_EQ(f.BitBtn2->widget()->geometry(), QRect(128, 61, 81, 27));
-    EXPECT_EQ(f.ListBox1->widget()->geometry(), QRect(232, 64, 233, 273));
+    EXPECT_EQ(qtWidget(f.BitBtn2)->geometry(), QRect(128, 61, 81, 27));
+    EXPECT_EQ(qtWidget(f.ListBox1)->geometry(), QRect(232, 64, 233, 273));
 }
 
 TEST_F(WindowTest, TabCyclesOverTheFocusableControls) {
     TForm1& f = form();
-    const std::vector<QWidget*> cycle = {f.ListBox1->widget(), f.BitBtn6->widget(), f.Edit1->widget(),
-                                         f.ListBox1->widget()};
+    const std::vector<QWidget*> cycle = {qtWidget(f.ListBox1), qtWidget(f.BitBtn6), qtWidget(f.Edit1),
+                                         qtWidget(f.ListBox1)};
     for (QWidget* next : cycle) {
         QTest::keyClick(focused(), Qt::Key_Tab);
         EXPECT_EQ(focused(), next) << next->objectName().toStdString();
@@ -80,29 +86,29 @@ TEST_F(WindowTest, EnterAndEscapeRunNothing) {
     int conversions = 0;
     f.muunnanappi->OnClick = [&](plat::Object*) { ++conversions; };
     for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(f.Edit1->widget(), key);
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
+        QTest::keyClick(qtWidget(f.Edit1), key);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(conversions, 0);
     EXPECT_EQ(f.Edit1->Text(), "KUSTI POLKEE");
 }
 
 TEST_F(WindowTest, AltWithTheFirstLetterOpensAMenu) {
     TForm1& f = form();
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
-    ASSERT_TRUE(waitFor([&] { return f.Muokkaa1->menu()->isVisible(); }));
-    f.Muokkaa1->menu()->hide();
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] { return qtMenu(f.Muokkaa1)->isVisible(); }));
+    qtMenu(f.Muokkaa1)->hide();
 }
 
 TEST_F(WindowTest, LettersInAnOpenMenuPickItsItems) {
     TForm1& f = form();
-    QMenu* menu = f.Muokkaa1->menu();
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_M, Qt::AltModifier);
+    QMenu* menu = qtMenu(f.Muokkaa1);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_M, Qt::AltModifier);
     ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
     // Three captions begin with V: each press moves on to the next, choosing none.
     QTest::keyClick(menu, Qt::Key_V);
-    EXPECT_EQ(menu->activeAction(), f.Vielistaan1->action());
+    EXPECT_EQ(menu->activeAction(), qtAction(f.Vielistaan1));
     QTest::keyClick(menu, Qt::Key_V);
-    EXPECT_EQ(menu->activeAction(), f.Vaihdaylalatekstienpaikkaa1->action());
+    EXPECT_EQ(menu->activeAction(), qtAction(f.Vaihdaylalatekstienpaikkaa1));
     QTest::keyClick(menu, Qt::Key_Q); // no match: nothing
     EXPECT_TRUE(menu->isVisible());
     // A single match chooses it.
@@ -117,11 +123,11 @@ TEST_F(WindowTest, AcceleratorsPressOnlyEnabledButtons) {
     TForm1& f = form();
     int clears = 0;
     f.tyhjenna->OnClick = [&](plat::Object*) { ++clears; };
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(clears, 0);
     EXPECT_EQ(f.Edit1->Text(), ""); // a letter with Alt is never text
     f.tyhjenna->SetEnabled(true);
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(clears, 1);
     // The click operation itself runs whatever the state.
     f.tyhjenna->SetEnabled(false);
@@ -133,10 +139,10 @@ TEST_F(WindowTest, CtrlSChoosesSaveOnlyWhileEnabled) {
     TForm1& f = form();
     int saves = 0;
     f.Tallenna1->OnClick = [&](plat::Object*) { ++saves; };
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 0);
     f.Tallenna1->SetEnabled(true);
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
 }
 
@@ -169,7 +175,7 @@ TEST_F(WindowTest, TickCountsRowsAndEnablesTheListCommands) {
 TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     TForm1& f = form();
     auto pointAt = [&](plat::Control* c) {
-        QCursor::setPos(c->widget()->mapToGlobal(c->widget()->rect().center()));
+        QCursor::setPos(qtWidget(c)->mapToGlobal(qtWidget(c)->rect().center()));
         plat::Application::instance().updateHint();
         return f.SB1->SimpleText();
     };
@@ -184,16 +190,16 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     EXPECT_EQ(pointAt(f.BitBtn6), " preview");
     EXPECT_EQ(pointAt(f.Edit1), f.Edit1->Hint());
 
-    QCursor::setPos(f.window()->mapToGlobal(QPoint(-50, -50)));
+    QCursor::setPos(qtWindow(f)->mapToGlobal(QPoint(-50, -50)));
     plat::Application::instance().updateHint();
     EXPECT_EQ(f.SB1->SimpleText(), "");
 
     // An open menu blanks the status line; its items have no hints.
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
-    f.Muokkaa1->menu()->popup(f.window()->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(waitFor([&] { return f.Muokkaa1->menu()->isVisible(); }));
+    qtMenu(f.Muokkaa1)->popup(qtWindow(f)->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(waitFor([&] { return qtMenu(f.Muokkaa1)->isVisible(); }));
     EXPECT_EQ(pointAt(f.ListBox1), "");
-    f.Muokkaa1->menu()->hide();
+    qtMenu(f.Muokkaa1)->hide();
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
 }
 
@@ -210,20 +216,20 @@ TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
         {f.BitBtn6, QAccessible::Button, "Avaa"},
     };
     for (const auto& c : cases) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control->widget());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(qtWidget(c.control));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), c.role);
         EXPECT_EQ(a->text(QAccessible::Name), c.name);
     }
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(f.BitBtn2->widget())->state().disabled);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(qtWidget(f.BitBtn2))->state().disabled);
 
     typeKeys("kusti polkee");
     tick();
-    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(f.Edit2->widget());
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(qtWidget(f.Edit2));
     EXPECT_EQ(display->text(QAccessible::Name), "POSTI KULKEE");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.Label2->widget())->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(qtWidget(f.Label2))->text(QAccessible::Name),
               QString::fromUtf8("Rivien määrä: 0"));
-    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(f.Edit1->widget());
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(qtWidget(f.Edit1));
     EXPECT_EQ(entry->role(), QAccessible::EditableText);
     EXPECT_EQ(entry->text(QAccessible::Value), "KUSTI POLKEE");
     EXPECT_TRUE(entry->state().focused);
@@ -254,5 +260,5 @@ TEST_F(WindowTest, ArtworkHasItsSizesAndImageCounts) {
     }
     EXPECT_EQ(QImage(":/ui/art/icon.png").size(), QSize(32, 32));
     EXPECT_EQ(QImage(":/ui/art/velmokuva.png").size(), QSize(201, 201));
-    EXPECT_FALSE(f.window()->windowIcon().isNull());
+    EXPECT_FALSE(qtWindow(f)->windowIcon().isNull());
 }

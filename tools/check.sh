@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Source checks that CI enforces beside the tests: formatting, and no QTest assertion macros inside
-# GoogleTest files (they return from the test without telling GoogleTest, so the test passes anyway).
+# Source checks that CI enforces beside the tests: formatting; no QTest assertion macros inside
+# GoogleTest files (they return from the test without telling GoogleTest, so the test passes
+# anyway); no Qt widget reached from the window code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -15,5 +16,11 @@ if [ ${#gtest_files[@]} -gt 0 ]; then
     echo "check: QTest assertion macros in GoogleTest files report nothing; use the support waits" >&2
     status=1
   fi
+fi
+# The window code works through the components alone: no Qt widget of its own, no test route.
+if grep -nE '#include <Q(Widget|MainWindow|Action|Menu|MenuBar|LineEdit|PushButton|Label|ListView|StatusBar)>|platform/TestAccess\.h' \
+    $(git ls-files 'ui/*' 'engine/*' 'list/*' 'app/*' | grep -E '\.(cpp|h)$'); then
+  echo "check: the window code reaches past the components (above); add an operation to platform/" >&2
+  status=1
 fi
 exit $status

@@ -3,11 +3,11 @@
 namespace velmo::art {
 
 QIcon windowIcon() {
-    return QIcon(":/ui/art/icon.png");
+    return QIcon(QString(kResourcePrefix) + "icon.png");
 }
 
 QImage glyph(const std::string& buttonName) {
-    return QImage(":/ui/art/" + QString::fromStdString(buttonName) + ".png");
+    return QImage(kResourcePrefix + QString::fromStdString(buttonName) + ".png");
 }
 
 } // namespace velmo::art

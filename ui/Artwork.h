@@ -7,6 +7,9 @@
 
 namespace velmo::art {
 
+// Where the artwork lies among the program's resources.
+inline constexpr const char* kResourcePrefix = ":/ui/art/";
+
 QIcon windowIcon();
 // The glyph bitmap of a button by the button's name; a null image when it has none.
 QImage glyph(const std::string& buttonName);

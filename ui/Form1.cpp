@@ -12,11 +12,6 @@
 #include "platform/Timer.h"
 #include "ui/Artwork.h"
 
-#include <QApplication>
-#include <QFont>
-
-TForm1* Form1 = nullptr;
-
 using plat::Bevel;
 
 namespace {
@@ -28,26 +23,20 @@ const QColor kDisplayFrame(0x54, 0x8C, 0x51);
 const QColor kListColor(0xD2, 0xD2, 0xD2);
 
 // "MS Sans Serif" is not on Linux; Liberation Sans is its closest packaged relative.
-QFont windowFont() {
-    QFont f("Liberation Sans");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    return f;
-}
+const plat::Font kWindowFont{"Liberation Sans", -11};
 
 } // namespace
 
 TForm1::TForm1() : plat::Form("Form1") {
-    Form1 = this;
     SetClientSize(473, 366);
-    window()->setFont(windowFont());
+    SetFont(kWindowFont);
     SetIcon(velmo::art::windowIcon());
     createComponents();
     createMenu();
     setTabOrder();
     bindEvents();
     arrangeDrawingOrder();
-    Edit1->widget()->setFocus(Qt::OtherFocusReason); // the active control when the window opens
+    SetActiveControl(Edit1);
     Timer1->SetInterval(20);
     Timer1->SetEnabled(true);
     plat::dispatch([this] { FormCreate(this); });
@@ -56,8 +45,6 @@ TForm1::TForm1() : plat::Form("Form1") {
 TForm1::~TForm1() {
     delete OpenDialog1;
     delete SaveDialog1;
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::createComponents() {
@@ -122,7 +109,6 @@ void TForm1::createComponents() {
 
     SB1 = make<plat::StatusBar>("SB1");
     SB1->SetBounds(0, 346, 473, 20);
-    SB1->widget()->setFont(QApplication::font("QStatusBar"));
 
     auto indicator = [this](const char* name, int l, int t, int w, int h, const std::string& hint) {
         auto* s = make<plat::StaticText>(name);
@@ -166,7 +152,7 @@ void TForm1::createMenu() {
     Vielistaan1 = Muokkaa1->Add("Vielistaan1", "Vie listaan");
     Poistalistasta1 = Muokkaa1->Add("Poistalistasta1", "Poista listasta");
     Tallenna1 = Muokkaa1->Add("Tallenna1", "Tallenna");
-    Tallenna1->SetShortCut(16467);
+    Tallenna1->SetShortCut(plat::ShortCut('S', plat::ssCtrl));
     Tallenna1->SetEnabled(false);
     Tallennatiedostoon1 = Muokkaa1->Add("Tallennatiedostoon1", "Tallenna nimell\xE4");
     Tallennatiedostoon1->SetEnabled(false);
@@ -179,16 +165,13 @@ void TForm1::createMenu() {
     Tietoja1 = MainMenu1->AddMenu("Tietoja1", "Tietoja ");
     Tietojaohjelmasta1 = Tietoja1->Add("Tietojaohjelmasta1", "Tietoja ohjelmasta");
     Ohje1 = Tietoja1->Add("Ohje1", "Ohje");
-    // Shortcuts work wherever the focus is in the window.
-    window()->addAction(Tallenna1->action());
 }
 
 void TForm1::setTabOrder() {
-    QWidget* order[] = {Edit1->widget(),    muunnanappi->widget(), BitBtn4->widget(), BitBtn5->widget(),
-                        tyhjenna->widget(), ListBox1->widget(),    BitBtn1->widget(), BitBtn2->widget(),
-                        BitBtn3->widget(),  BitBtn6->widget(),     BitBtn7->widget(), BitBtn8->widget()};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    plat::Control* order[] = {Edit1,   muunnanappi, BitBtn4, BitBtn5, tyhjenna, ListBox1,
+                              BitBtn1, BitBtn2,     BitBtn3, BitBtn6, BitBtn7,  BitBtn8};
+    for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
+        order[i]->SetTabOrder(i);
 }
 
 void TForm1::bindEvents() {

@@ -118,6 +118,3 @@ private:
     void setTabOrder();
     void bindEvents();
 };
-
-// The one window, set as soon as the object exists.
-extern TForm1* Form1;

@@ -1,11 +1,13 @@
 #include "FormFixture.h"
 
+#include "app/Startup.h"
 #include "platform/Timer.h"
 #include "platform/Win1252.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -38,14 +40,13 @@ BoxSeen closeErrorBox(const std::function<void()>& action) {
 }
 
 void FormTest::SetUp() {
+    velmo::setUpApplication();
     plat::Application& app = plat::Application::instance();
-    app.Initialize();
-    app.SetTitle("Velmo2");
     form_ = std::make_unique<TForm1>();
     app.setMainForm(form_.get());
     form_->Timer1->SetEnabled(false);
     form_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(qtWindow(*form_)));
 }
 
 void FormTest::TearDown() {
@@ -78,7 +79,7 @@ QWidget* FormTest::focused() const {
 }
 
 QWidget* FormTest::widget(const char* name) const {
-    return form_->window()->findChild<QWidget*>(name);
+    return qtWindow(*form_)->findChild<QWidget*>(name);
 }
 
 } // namespace testing_support

@@ -4,8 +4,12 @@
 
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
+#include "platform/TestAccess.h"
 #include "ui/Form1.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,6 +25,23 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace testing_support {
+
+// The Qt objects behind the components, for acting on them as a user does.
+inline QWidget* qtWidget(const plat::Control* c) {
+    return plat::TestAccess::widget(*c);
+}
+inline QMainWindow* qtWindow(const plat::Form& f) {
+    return plat::TestAccess::window(f);
+}
+inline QWidget* qtClient(const plat::Form& f) {
+    return plat::TestAccess::client(f);
+}
+inline QAction* qtAction(const plat::MenuItem* item) {
+    return plat::TestAccess::action(*item);
+}
+inline QMenu* qtMenu(const plat::MenuItem* item) {
+    return plat::TestAccess::menu(*item);
+}
 
 // Windows-1252 bytes from a UTF-8 literal, for readable expectations.
 std::string cp(const char* utf8);
