@@ -139,15 +139,36 @@ std::string readListFileBytes(const std::string& path) {
         throw plat::Exception(plat::format("Cannot open file %s", path));
     std::string bytes;
     try {
+        // The reported size is a guess: files of /proc report none and a file may grow or shrink
+        // while it is read. The read goes on to the end either way.
         bytes.resize(static_cast<std::size_t>(file.size()));
+        std::size_t got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                char more[64 * 1024];
+                const qint64 n = file.read(more, sizeof more);
+                if (n < 0)
+                    throw plat::Exception(plat::format("Cannot read file %s", path));
+                if (n == 0)
+                    break;
+                bytes.append(more, static_cast<std::size_t>(n));
+                got = bytes.size();
+                continue;
+            }
+            const qint64 n = file.read(bytes.data() + got, static_cast<qint64>(bytes.size() - got));
+            if (n < 0)
+                throw plat::Exception(plat::format("Cannot read file %s", path));
+            if (n == 0) {
+                bytes.resize(got);
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
     } catch (const std::bad_alloc&) {
         throw plat::Exception("Out of memory");
     } catch (const std::length_error&) {
         throw plat::Exception("Out of memory");
     }
-    if (!bytes.empty() &&
-        file.read(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        throw plat::Exception(plat::format("Cannot read file %s", path));
     return bytes;
 }
 

@@ -172,6 +172,17 @@ TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
     EXPECT_EQ(f.SaveDialog1->FileName, path("a.txt"));
 }
 
+TEST_F(DocumentTest, OpenOfAFileThatReportsNoSizeShowsItsContent) {
+    std::string version = bytesOf("/proc/version");
+    ASSERT_FALSE(version.empty());
+    while (!version.empty() && (version.back() == '\n' || version.back() == '\r'))
+        version.pop_back();
+    ASSERT_TRUE(QFile::link("/proc/version", dir.filePath("version.txt")));
+    open(path("version.txt"));
+    EXPECT_EQ(rows(), std::vector<std::string>{version});
+    EXPECT_EQ(ListFileName, path("version.txt"));
+}
+
 TEST_F(DocumentTest, OpenFailuresChangeNothing) {
     TForm1& f = form();
     add("KALA PUTKI");

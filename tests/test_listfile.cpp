@@ -158,6 +158,17 @@ TEST_F(ListFileTest, PathsAreProgramText) {
     EXPECT_EQ(messageOf([&] { readListFileBytes(missing); }), "Cannot open file " + missing);
 }
 
+// Files of /proc report a size of 0 whatever they hold; what a read gives is the content.
+TEST_F(ListFileTest, ReadGoesToTheEndWhateverSizeTheFileReports) {
+    for (const std::string file : {"/proc/version", "/proc/self/cmdline", "/proc/self/environ"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(QFileInfo(QString::fromStdString(file)).size(), 0) << "no longer a file that reports 0";
+        const std::string expected = readRaw(file);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(readListFileBytes(file), expected);
+    }
+}
+
 TEST_F(ListFileTest, ReadRefusesWhatIsNoReadableFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
     ASSERT_EQ(mkfifo(path("putki").c_str(), 0644), 0);
