@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "platform/Application.h"
+#include "platform/Printer.h"
 #include "platform/RowCollator.h"
 #include "ui/Artwork.h"
 #include "ui/Form1.h"
@@ -28,6 +29,7 @@ int runProgram() {
     plat::dispatch([&] { form->FormDestroy(form.get()); });
     app.setMainForm(nullptr);
     form.reset();
+    plat::resetPrinter();
     return code;
 }
 

@@ -54,6 +54,12 @@ void Control::SetHint(const std::string& hint) {
     widget()->setAccessibleDescription(win1252::toQt(hint));
 }
 
+const plat::Font& Control::Font() const {
+    if (font_.Name.empty() && static_cast<const Control*>(&owner_) != this)
+        return owner_.Font();
+    return font_;
+}
+
 void Control::SetFont(const plat::Font& font) {
     font_ = font;
     QFont f(win1252::toQt(font.Name));

@@ -52,7 +52,8 @@ public:
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
 
-    const plat::Font& Font() const { return font_; }
+    // A control whose font was never set draws in its form's.
+    const plat::Font& Font() const;
     void SetFont(const plat::Font& font);
 
     // The place among the form's windowed controls that Tab walks through; setting it moves the

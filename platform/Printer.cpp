@@ -1,0 +1,191 @@
+#include "platform/Printer.h"
+
+#include "platform/Exception.h"
+#include "platform/Win1252.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+namespace plat {
+namespace {
+
+std::unique_ptr<Printer> theP;
+std::optional<std::string> nextJobFile;
+
+const char* const kNoDefaultPrinter = "There is no default printer currently selected";
+const char* const kPrinting = "Printing in progress";
+const char* const kNotPrinting = "Printer is not currently printing";
+const char* const kNotValid = "Printer selected is not valid";
+
+} // namespace
+
+void Canvas::bind(QPainter* painter, int resolution) {
+    painter_ = painter;
+    resolution_ = resolution;
+    apply();
+}
+
+void Canvas::SetFont(const Font& font) {
+    font_ = font;
+    face_ = QFont(win1252::toQt(font.Name));
+    face_.setStyleHint(QFont::SansSerif);
+    if (font.Height != 0)
+        face_.setPixelSize(std::abs(font.Height));
+    else if (font.Size > 0)
+        SetFontSize(font.Size);
+    apply();
+}
+
+void Canvas::SetFontSize(int points) {
+    font_.Size = points;
+    font_.Height = -static_cast<int>(std::lround(points * resolution_ / 72.0));
+    face_.setPixelSize(std::max(1, -font_.Height));
+    apply();
+}
+
+void Canvas::apply() {
+    if (!painter_)
+        return;
+    painter_->setFont(face_);
+    painter_->setPen(QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+void Canvas::TextOut(int x, int y, std::string_view text) {
+    if (!painter_)
+        throw Exception(kNotPrinting);
+    painter_->drawText(QPoint(x, y + painter_->fontMetrics().ascent()), win1252::toQt(text));
+}
+
+int Canvas::width(std::string_view text) const {
+    return painter_ ? painter_->fontMetrics().horizontalAdvance(win1252::toQt(text)) : 0;
+}
+
+int Canvas::height(std::string_view) const {
+    return fullCharHeight();
+}
+
+int Canvas::averageCharWidth() const {
+    return painter_ ? painter_->fontMetrics().averageCharWidth() : 0;
+}
+
+int Canvas::fullCharHeight() const {
+    return painter_ ? painter_->fontMetrics().ascent() + painter_->fontMetrics().descent() : 0;
+}
+
+Printer::~Printer() {
+    if (Printing()) {
+        device_->abort();
+        endJob();
+    }
+}
+
+PrinterSettings Printer::settings() {
+    if (!selected_) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            throw Exception(kNoDefaultPrinter);
+        PrinterSettings s;
+        s.printerName = info.printerName().toStdString();
+        s.paper = info.defaultPageSize();
+        selected_ = s;
+    }
+    return *selected_;
+}
+
+void Printer::apply(const PrinterSettings& settings) {
+    if (Printing())
+        throw Exception(kPrinting);
+    selected_ = settings;
+}
+
+void Printer::BeginDoc() {
+    if (Printing())
+        throw Exception(kPrinting);
+    const PrinterSettings s = settings();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(s.printerName));
+    if (info.isNull())
+        throw Exception(kNotValid);
+
+    auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    device->setPageSize(s.paper);
+    device->setPageOrientation(s.orientation);
+    device->setFullPage(false);
+    if (nextJobFile) {
+        // Laid out as the printer would lay it out, into the file instead.
+        const QPageLayout layout = device->pageLayout();
+        const int resolution = device->resolution();
+        device->setOutputFormat(QPrinter::PdfFormat);
+        device->setOutputFileName(QString::fromStdString(*nextJobFile));
+        device->setResolution(resolution);
+        device->setPageLayout(layout);
+        nextJobFile.reset();
+    }
+    device->setCopyCount(s.copies);
+    device->setCollateCopies(s.collate);
+    device->setDocName(win1252::toQt(Title));
+
+    auto painter = std::make_unique<QPainter>();
+    if (!device->isValid() || !painter->begin(device.get()))
+        throw Exception(kNotValid);
+    device_ = std::move(device);
+    painter_ = std::move(painter);
+    page_ = 1;
+    canvas_.bind(painter_.get(), device_->resolution());
+}
+
+void Printer::EndDoc() {
+    if (!Printing())
+        throw Exception(kNotPrinting);
+    endJob();
+    processWaitingEvents();
+}
+
+void Printer::NewPage() {
+    if (!Printing())
+        throw Exception(kNotPrinting);
+    device_->newPage();
+    ++page_;
+    processWaitingEvents();
+}
+
+int Printer::PageWidth() const {
+    return device_ ? device_->width() : 0;
+}
+
+int Printer::PageHeight() const {
+    return device_ ? device_->height() : 0;
+}
+
+void Printer::endJob() {
+    canvas_.bind(nullptr, canvas_.resolution_);
+    painter_->end(); // hands the job to the spooler
+    painter_.reset();
+    device_.reset();
+    page_ = 0;
+}
+
+void Printer::processWaitingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Printer::setNextJobFile(const std::string& path) {
+    nextJobFile = path;
+}
+
+Printer& printer() {
+    if (!theP)
+        theP = std::make_unique<Printer>();
+    return *theP;
+}
+
+void resetPrinter() {
+    theP.reset();
+}
+
+} // namespace plat
