@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
+#include "platform/PrintDialogs.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
@@ -45,6 +46,8 @@ TForm1::TForm1() : plat::Form("Form1") {
 TForm1::~TForm1() {
     delete OpenDialog1;
     delete SaveDialog1;
+    delete PrintDialog1;
+    delete PrinterSetupDialog1;
 }
 
 void TForm1::createComponents() {
@@ -138,6 +141,10 @@ void TForm1::createComponents() {
     SaveDialog1 = new plat::FileDialog(plat::FileDialog::Mode::Save);
     SaveDialog1->Name = "SaveDialog1";
     SaveDialog1->Filter = "Teksti tiedostot (*txt)|*.TXT";
+    PrintDialog1 = new plat::PrintDialog;
+    PrintDialog1->Name = "PrintDialog1";
+    PrinterSetupDialog1 = new plat::PrinterSetupDialog;
+    PrinterSetupDialog1->Name = "PrinterSetupDialog1";
 }
 
 void TForm1::createMenu() {
@@ -198,6 +205,8 @@ void TForm1::bindEvents() {
     BitBtn8->OnClick = on(&TForm1::BitBtn8Click);
     Timer1->OnTimer = on(&TForm1::Timer1Timer);
 
+    Tulostimenasetukset1->OnClick = on(&TForm1::Tulostimenasetukset1Click);
+    Tulosta1->OnClick = on(&TForm1::Tulosta1Click);
     Sulje1->OnClick = on(&TForm1::Sulje1Click);
     Vielistaan1->OnClick = on(&TForm1::BitBtn2Click);
     Poistalistasta1->OnClick = on(&TForm1::BitBtn3Click);

@@ -17,6 +17,8 @@ class Image;
 class ListBox;
 class MainMenu;
 class MenuItem;
+class PrintDialog;
+class PrinterSetupDialog;
 class Shape;
 class StaticText;
 class StatusBar;
@@ -75,6 +77,8 @@ public:
     plat::MenuItem* Ohje1;
     plat::FileDialog* OpenDialog1;
     plat::FileDialog* SaveDialog1;
+    plat::PrintDialog* PrintDialog1;
+    plat::PrinterSetupDialog* PrinterSetupDialog1;
 
     // Application shell (app/)
     void FormCreate(Sender);
@@ -107,6 +111,10 @@ public:
     void BitBtn6Click(Sender);
     void BitBtn7Click(Sender);
     void BitBtn1Click(Sender);
+
+    // Printing (list/)
+    void Tulostimenasetukset1Click(Sender);
+    void Tulosta1Click(Sender);
 
     // Information texts (ui/)
     void Tietojaohjelmasta1Click(Sender);
