@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <utility>
+
 namespace plat {
 
 Application& Application::instance() {
@@ -94,7 +96,27 @@ std::string Application::errorBoxText(const std::string& message) {
     return message;
 }
 
+namespace {
+bool errorBoxAnswer = false;
+std::optional<std::string> lastErrorBox;
+} // namespace
+
+void ErrorBox::setNextAnswer() {
+    errorBoxAnswer = true;
+}
+
+bool ErrorBox::dropNextAnswer() {
+    return std::exchange(errorBoxAnswer, false);
+}
+
+std::optional<std::string> ErrorBox::last() {
+    return lastErrorBox;
+}
+
 void Application::HandleException(const std::string& message) {
+    lastErrorBox = errorBoxText(message);
+    if (std::exchange(errorBoxAnswer, false))
+        return;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     QWidget* active = QApplication::activeWindow();

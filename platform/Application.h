@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QApplication;
@@ -70,6 +71,17 @@ private:
     Form* mainForm_ = nullptr;
     bool menuOpen_ = false;
     bool hintHooked_ = false;
+};
+
+// The test seam of the default error box, in the style of every modal service of the platform:
+// setNextAnswer makes the next box show nothing (its one answer is OK), consumed once;
+// dropNextAnswer discards one not taken and says whether there was one; last() is the text of the
+// last box.
+class ErrorBox {
+public:
+    static void setNextAnswer();
+    static bool dropNextAnswer();
+    static std::optional<std::string> last();
 };
 
 // Shorthand for Application::instance().dispatch(...).

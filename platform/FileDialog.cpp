@@ -62,6 +62,12 @@ void FileDialog::setNextAnswer(std::optional<std::string> path) {
     nextAnswer() = std::move(path);
 }
 
+bool FileDialog::dropNextAnswer() {
+    const bool pending = nextAnswer().has_value();
+    nextAnswer().reset();
+    return pending;
+}
+
 bool FileDialog::Execute() {
     std::string chosen;
     if (auto& seam = nextAnswer(); seam.has_value()) {

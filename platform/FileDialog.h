@@ -24,9 +24,11 @@ public:
     // added when the name has no extension. False on cancel; FileName stays.
     bool Execute();
 
-    // Test aid: the next Execute() of any file dialog shows nothing and answers with this path
-    // (std::nullopt: cancel); consumed once.
+    // The test seam, in the style of every modal service of the platform: the next Execute() of
+    // any file dialog shows nothing and answers with path (std::nullopt: cancel), consumed once;
+    // dropNextAnswer discards one not taken and says whether there was one.
     static void setNextAnswer(std::optional<std::string> path);
+    static bool dropNextAnswer();
 
 private:
     Mode mode_;

@@ -209,11 +209,17 @@ MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) 
     return resultFromCode(box->exec());
 }
 
-void setNextMessageAnswer(MsgResult answer) {
+void MessageDialog::setNextAnswer(MsgResult answer) {
     nextAnswer = answer;
 }
 
-std::optional<MessageRecord> lastMessage() {
+bool MessageDialog::dropNextAnswer() {
+    const bool pending = nextAnswer.has_value();
+    nextAnswer.reset();
+    return pending;
+}
+
+std::optional<MessageRecord> MessageDialog::last() {
     return lastRecord;
 }
 

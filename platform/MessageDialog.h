@@ -14,14 +14,21 @@ enum class MsgResult { Ok, Yes, No, Cancel };
 // Windows-1252; line feeds break lines and "&" is an accelerator prefix.
 MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons);
 
-// Test aid: the next MessageDlg call shows nothing and returns this answer; consumed once.
-void setNextMessageAnswer(MsgResult answer);
-// Test aid: the text, kind and buttons of the last MessageDlg call.
+// The text, kind and buttons of a MessageDlg call.
 struct MessageRecord {
     std::string text;
     MsgKind kind{};
     MsgButtons buttons{};
 };
-std::optional<MessageRecord> lastMessage();
+
+// The test seam of MessageDlg, in the style of every modal service of the platform:
+// setNextAnswer makes the next call show nothing and return answer (consumed once);
+// dropNextAnswer discards one not taken and says whether there was one; last() is the last call.
+class MessageDialog {
+public:
+    static void setNextAnswer(MsgResult answer);
+    static bool dropNextAnswer();
+    static std::optional<MessageRecord> last();
+};
 
 } // namespace plat

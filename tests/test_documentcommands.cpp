@@ -1,6 +1,7 @@
 // New, Open, Save and Save As on the real window, with real files.
 
 #include "support/FormFixture.h"
+#include "support/SmallDisk.h"
 
 #include "list/ListDocument.h"
 #include "platform/BitBtn.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,7 +49,7 @@ protected:
     }
     void add(const std::string& entry) {
         form().Edit1->SetText(entry);
-        form().BitBtn2Click(form().BitBtn2);
+        press(form().BitBtn2);
     }
     bool saveEnabled() {
         EXPECT_EQ(form().BitBtn7->Enabled(), form().Tallenna1->Enabled()) << "one state for both";
@@ -57,16 +57,14 @@ protected:
     }
     void open(const std::string& file) {
         plat::FileDialog::setNextAnswer(file);
-        form().BitBtn6Click(form().BitBtn6);
+        press(form().BitBtn6);
     }
     void saveAs(const std::string& file) {
         plat::FileDialog::setNextAnswer(file);
-        form().BitBtn1Click(form().BitBtn1);
+        press(form().BitBtn1);
     }
-    // Runs a command the way the loop does, returning the error box text ("" when none).
-    QString failing(const std::function<void()>& command) {
-        return closeErrorBox([&] { plat::dispatch(command); }).text;
-    }
+    // Gives a command, returning the text of the error box it ends in ("" when none).
+    QString failing(const std::function<void()>& command) { return closeModalBox(command).text; }
 };
 
 } // namespace
@@ -110,31 +108,31 @@ TEST_F(DocumentTest, SaveCommandTransitions) {
         {"add with a file", [&] { add("LALA PUTKI"); }, true},
         {"refused add",
          [&] {
-             plat::setNextMessageAnswer(plat::MsgResult::Ok);
+             plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
              add("KALA PUTKI");
          },
          true},
         {"save as keeps it", [&] { saveAs(path("c.txt")); }, true},
-        {"save", [&] { f.BitBtn7Click(f.BitBtn7); }, false},
+        {"save", [&] { press(f.BitBtn7); }, false},
         {"remove answered No",
          [&] {
              f.ListBox1->SetItemIndex(0);
-             plat::setNextMessageAnswer(plat::MsgResult::No);
-             f.BitBtn3Click(f.BitBtn3);
+             plat::MessageDialog::setNextAnswer(plat::MsgResult::No);
+             press(f.BitBtn3);
          },
          false},
         {"remove answered Yes",
          [&] {
-             plat::setNextMessageAnswer(plat::MsgResult::Yes);
-             f.BitBtn3Click(f.BitBtn3);
+             plat::MessageDialog::setNextAnswer(plat::MsgResult::Yes);
+             press(f.BitBtn3);
          },
          true},
-        {"new", [&] { f.BitBtn8Click(f.BitBtn8); }, true},
+        {"new", [&] { press(f.BitBtn8); }, true},
         {"open", [&] { open(path("a.txt")); }, false},
         {"open cancelled",
          [&] {
              plat::FileDialog::setNextAnswer(std::nullopt);
-             f.BitBtn6Click(f.BitBtn6);
+             press(f.BitBtn6);
          },
          false},
         {"tick", [&] { tick(); }, false},
@@ -151,7 +149,7 @@ TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
     writeBytes(dir.filePath("a.txt"), "AA BB\r\n");
     open(path("a.txt"));
     typeKeys("kusti polkee");
-    f.BitBtn8Click(f.BitBtn8);
+    press(f.BitBtn8);
     EXPECT_EQ(rows().size(), 0u);
     EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.Caption(), "Velmo II");
@@ -159,16 +157,17 @@ TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
     EXPECT_EQ(ListFileName, path("a.txt"));
     add("CC DD");
     EXPECT_TRUE(saveEnabled());
-    qtAction(f.Tallenna1)->trigger();
+    choose(f.Tallenna1);
     EXPECT_EQ(bytesOf(dir.filePath("a.txt")), "CC DD\r\n");
     // Save As proposes the file; removing the last row and saving writes 0 bytes.
-    plat::setNextMessageAnswer(plat::MsgResult::Yes);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Yes);
     f.ListBox1->SetItemIndex(0);
-    f.BitBtn3Click(f.BitBtn3);
-    f.BitBtn7Click(f.BitBtn7);
+    press(f.BitBtn3);
+    press(f.BitBtn7);
     EXPECT_EQ(bytesOf(dir.filePath("a.txt")), "");
+    add("EE FF");
     plat::FileDialog::setNextAnswer(std::nullopt);
-    f.BitBtn1Click(f.BitBtn1);
+    choose(f.Tallennatiedostoon1);
     EXPECT_EQ(f.SaveDialog1->FileName, path("a.txt"));
 }
 
@@ -207,7 +206,7 @@ TEST_F(DocumentTest, SaveFailuresKeepTheOldFile) {
     const std::string old = bytesOf(dir.filePath("a.txt"));
 
     QFile::setPermissions(dir.filePath("a.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    EXPECT_EQ(failing([&] { f.BitBtn7Click(f.BitBtn7); }),
+    EXPECT_EQ(failing([&] { press(f.BitBtn7); }),
               QString::fromStdString("Cannot create file " + path("a.txt") + "."));
     EXPECT_EQ(bytesOf(dir.filePath("a.txt")), old);
     EXPECT_TRUE(saveEnabled());
@@ -224,7 +223,8 @@ TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
     TForm1& f = form();
     const QString small = dir.filePath("small");
     QDir().mkpath(small);
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", small}) != 0)
+    SmallDisk disk(small.toStdString(), "16k");
+    if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a small filesystem here";
     const std::string file = (small + "/full.txt").toStdString();
     add("KALA PUTKI");
@@ -235,8 +235,7 @@ TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
         big.push_back("RIVI NUMERO " + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i));
     f.ListBox1->Items.Assign({big.begin(), big.end()});
     add("ZZ YY");
-    EXPECT_EQ(failing([&] { f.BitBtn7Click(f.BitBtn7); }), "Stream write error.");
+    EXPECT_EQ(failing([&] { press(f.BitBtn7); }), "Stream write error.");
     EXPECT_EQ(bytesOf(QString::fromStdString(file)), old);
     EXPECT_TRUE(saveEnabled());
-    QProcess::execute("umount", {small});
 }

@@ -85,7 +85,7 @@ TEST_F(EntryCommandsTest, MenuItemsRunTheExchangesWhileTheButtonsAreDisabled) {
     typeKeys("kusti");
     ASSERT_FALSE(f.BitBtn4->Enabled());
     // Exchange of fields with an empty display: the entry empties and the display shows KUSTI.
-    qtAction(f.Vaihdaylalatekstienpaikkaa1)->trigger();
+    choose(f.Vaihdaylalatekstienpaikkaa1);
     EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.Edit2->Caption(), "KUSTI");
     EXPECT_FALSE(f.tyhjenna->Enabled());
@@ -93,7 +93,7 @@ TEST_F(EntryCommandsTest, MenuItemsRunTheExchangesWhileTheButtonsAreDisabled) {
 
     f.Edit1->SetText("KUSTI P");
     f.Edit2->SetCaption("X");
-    qtAction(f.Vaihdasanojenjrjestyskentss1)->trigger();
+    choose(f.Vaihdasanojenjrjestyskentss1);
     EXPECT_EQ(f.Edit1->Text(), "KUSTI P");
     EXPECT_EQ(f.Edit2->Caption(), "");
 }
@@ -112,7 +112,7 @@ TEST_F(EntryCommandsTest, WordExchangeMovesWholeWords) {
     for (const auto& c : cases) {
         f.Edit1->SetText(c.entry);
         f.Edit2->SetCaption("stale");
-        f.BitBtn5Click(f.BitBtn5);
+        press(f.BitBtn5);
         EXPECT_EQ(f.Edit1->Text(), c.afterEntry);
         EXPECT_EQ(f.Edit2->Caption(), c.afterDisplay) << c.entry;
         EXPECT_EQ(f.Edit1->SelStart(), static_cast<int>(c.afterEntry.size()));
@@ -123,8 +123,8 @@ TEST_F(EntryCommandsTest, ExchangingBackPutsTheCaretWhereTheShorterTextEnded) {
     TForm1& f = form();
     const std::string longWord = "ABCDEFGHIJKLMNOPQRSTUVWXYZAB"; // 28 letters: the transform drops one
     f.Edit1->SetText(longWord + " XY");
-    f.BitBtn4Click(f.BitBtn4);
-    f.BitBtn4Click(f.BitBtn4);
+    press(f.BitBtn4);
+    press(f.BitBtn4);
     EXPECT_EQ(f.Edit1->Text(), longWord + " XY");
     EXPECT_EQ(f.Edit1->SelStart(), static_cast<int>(longWord.size() + 3 - 1));
 }

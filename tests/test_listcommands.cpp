@@ -97,12 +97,12 @@ TEST_F(ListCommandsTest, RefusedEntries) {
     for (const auto& c : cases) {
         f.Edit1->Clear();
         typeKeys(c.typed);
-        plat::setNextMessageAnswer(plat::MsgResult::Ok);
-        qtAction(f.Vielistaan1)->trigger();
-        ASSERT_TRUE(plat::lastMessage());
-        EXPECT_EQ(plat::lastMessage()->text, c.message);
-        EXPECT_EQ(plat::lastMessage()->kind, plat::MsgKind::Information);
-        EXPECT_EQ(plat::lastMessage()->buttons, plat::MsgButtons::Ok);
+        plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
+        choose(f.Vielistaan1);
+        ASSERT_TRUE(plat::MessageDialog::last());
+        EXPECT_EQ(plat::MessageDialog::last()->text, c.message);
+        EXPECT_EQ(plat::MessageDialog::last()->kind, plat::MsgKind::Information);
+        EXPECT_EQ(plat::MessageDialog::last()->buttons, plat::MsgButtons::Ok);
         EXPECT_EQ(rows(), std::vector<std::string>{"KALA PUTKI"});
         EXPECT_EQ(f.Edit1->Text(), c.entry) << "the entry keeps its text";
     }
@@ -113,7 +113,7 @@ TEST_F(ListCommandsTest, TheMenuAddsAnyNonEmptyEntry) {
     TForm1& f = form();
     typeKeys("kusti");
     ASSERT_FALSE(f.BitBtn2->Enabled());
-    qtAction(f.Vielistaan1)->trigger();
+    choose(f.Vielistaan1);
     EXPECT_EQ(rows(), std::vector<std::string>{"KUSTI"});
 }
 
@@ -123,28 +123,28 @@ TEST_F(ListCommandsTest, RemovingAsksFirst) {
     load({"AA BB", "KALA PUTKI", "ZZ YY"});
     f.ListBox1->SetItemIndex(1);
 
-    plat::setNextMessageAnswer(plat::MsgResult::No);
-    f.BitBtn3Click(f.BitBtn3);
-    EXPECT_EQ(plat::lastMessage()->text, "Poistetaanko KALA PUTKI rivi ??");
-    EXPECT_EQ(plat::lastMessage()->buttons, plat::MsgButtons::YesNo);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::No);
+    press(f.BitBtn3);
+    EXPECT_EQ(plat::MessageDialog::last()->text, "Poistetaanko KALA PUTKI rivi ??");
+    EXPECT_EQ(plat::MessageDialog::last()->buttons, plat::MsgButtons::YesNo);
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
     EXPECT_FALSE(f.BitBtn7->Enabled());
 
-    plat::setNextMessageAnswer(plat::MsgResult::Cancel); // the close box
-    f.BitBtn3Click(f.BitBtn3);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Cancel); // the close box
+    press(f.BitBtn3);
     EXPECT_EQ(rows().size(), 3u);
 
-    plat::setNextMessageAnswer(plat::MsgResult::Yes);
-    qtAction(f.Poistalistasta1)->trigger();
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Yes);
+    choose(f.Poistalistasta1);
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "ZZ YY"}));
     EXPECT_EQ(f.ListBox1->ItemIndex(), -1);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 0");
     EXPECT_TRUE(f.BitBtn7->Enabled());
 
-    plat::setNextMessageAnswer(plat::MsgResult::Ok);
-    f.BitBtn3Click(f.BitBtn3);
-    EXPECT_EQ(plat::lastMessage()->text, velmo::MsgNoSelection);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
+    press(f.BitBtn3);
+    EXPECT_EQ(plat::MessageDialog::last()->text, velmo::MsgNoSelection);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 0");
 }
 
@@ -182,7 +182,7 @@ TEST_F(ListCommandsTest, DoubleClickCopiesTheRow) {
 TEST_F(ListCommandsTest, FailuresEndTheHandlersInTheErrorBox) {
     TForm1& f = form();
     load({"AA BB"});
-    BoxSeen seen = closeErrorBox([&] { plat::dispatch([&] { f.ListBox1Click(f.ListBox1); }); });
+    BoxSeen seen = closeModalBox([&] { plat::dispatch([&] { f.ListBox1Click(f.ListBox1); }); });
     EXPECT_EQ(seen.text, "List index out of bounds (-1)");
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 0");
     EXPECT_EQ(f.SB1->SimpleText(), " ");
@@ -190,7 +190,7 @@ TEST_F(ListCommandsTest, FailuresEndTheHandlersInTheErrorBox) {
     f.ListBox1->SetItemIndex(0);
     f.SB1->SetSimpleText("before");
     plat::Clipboard::setBackend(std::make_unique<UnavailableClipboard>());
-    seen = closeErrorBox([&] { plat::dispatch([&] { f.ListBox1DblClick(f.ListBox1); }); });
+    seen = closeModalBox([&] { plat::dispatch([&] { f.ListBox1DblClick(f.ListBox1); }); });
     plat::Clipboard::setBackend(nullptr);
     EXPECT_EQ(seen.text, "Cannot open clipboard.");
     EXPECT_EQ(f.SB1->SimpleText(), "before");
@@ -211,8 +211,8 @@ TEST_F(ListCommandsTest, ALoadedLowerCaseRowBlocksItsCapitalForm) {
     load({"kala putki"});
     f.Edit1->SetText("KALA PUTKI");
     EXPECT_EQ(f.ListBox1->ItemIndex(), -1); // the exact scan does not match
-    plat::setNextMessageAnswer(plat::MsgResult::Ok);
-    f.BitBtn2Click(f.BitBtn2);
-    EXPECT_EQ(plat::lastMessage()->text, velmo::MsgRepeatedRow);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
+    press(f.BitBtn2);
+    EXPECT_EQ(plat::MessageDialog::last()->text, velmo::MsgRepeatedRow);
     EXPECT_EQ(rows().size(), 1u);
 }

@@ -1,6 +1,7 @@
 #include "list/ListFile.h"
 #include "platform/Exception.h"
 #include "platform/Win1252.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@
 
 #include <deque>
 #include <fstream>
-#include <sys/mount.h>
+#include <memory>
 #include <sys/stat.h>
 
 using velmo::parseListFile;
@@ -235,18 +236,14 @@ TEST_F(ListFileTest, SaveThatCannotCreateLeavesTheOldFile) {
 class FullDiskTest : public ListFileTest {
 protected:
     std::string mountPoint;
-    bool mounted = false;
+    std::unique_ptr<testing_support::SmallDisk> disk;
 
     void SetUp() override {
         mountPoint = path("pieni");
         ASSERT_TRUE(QDir(dir.path()).mkdir("pieni"));
-        mounted = mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") == 0;
-        if (!mounted)
+        disk = std::make_unique<testing_support::SmallDisk>(mountPoint, "64k");
+        if (!disk->mounted())
             GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-    }
-    void TearDown() override {
-        if (mounted)
-            umount(mountPoint.c_str());
     }
 };
 

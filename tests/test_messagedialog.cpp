@@ -1,6 +1,7 @@
 #include "platform/AccelText.h"
 #include "platform/MessageDialog.h"
 #include "platform/Win1252.h"
+#include "support/Text.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ using plat::AccelText;
 using plat::MsgButtons;
 using plat::MsgKind;
 using plat::MsgResult;
+using testing_support::cp;
 
 namespace plat {
 void PrintTo(const AccelText& t, std::ostream* os) {
@@ -83,10 +85,6 @@ std::vector<QPushButton*> buttonsLeftToRight(QDialog* dlg) {
 QString utf8(const char* s) {
     return QString::fromUtf8(s);
 }
-std::string w1252(const char* utf8Text) {
-    return plat::win1252::fromQt(QString::fromUtf8(utf8Text));
-}
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string::size_type start = 0;
@@ -427,13 +425,13 @@ TEST(MessageDialog, NextAnswerIsUsedOnce) {
             dlg->reject();
         }
     });
-    plat::setNextMessageAnswer(MsgResult::No);
+    plat::MessageDialog::setNextAnswer(MsgResult::No);
     EXPECT_EQ(
         plat::MessageDlg(velmo::RemoveQuestion("kissa koira"), MsgKind::Confirmation, MsgButtons::YesNo),
         MsgResult::No);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
-    auto record = plat::lastMessage();
+    auto record = plat::MessageDialog::last();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text, "Poistetaanko kissa koira rivi ??");
     EXPECT_EQ(record->kind, MsgKind::Confirmation);
@@ -442,7 +440,7 @@ TEST(MessageDialog, NextAnswerIsUsedOnce) {
     EXPECT_EQ(
         runDialog(velmo::AboutText, MsgKind::Warning, MsgButtons::Ok, [](QDialog*) { key(Qt::Key_Enter); }),
         MsgResult::Ok);
-    record = plat::lastMessage();
+    record = plat::MessageDialog::last();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text, velmo::AboutText);
     EXPECT_EQ(record->kind, MsgKind::Warning);
@@ -456,10 +454,10 @@ TEST(Messages, AboutText) {
     EXPECT_EQ(t.size(), 281u);
     const auto lines = splitLines(t);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], w1252("HUOM! Ohjelman tekijä ei ole vastuussa mihinkään menetykseen,"));
-    EXPECT_EQ(lines[2], w1252("tai seurausta ohjelman rakenteesta, oikein tai väärinkäytöstä johtuvaa."));
+    EXPECT_EQ(lines[0], cp("HUOM! Ohjelman tekijä ei ole vastuussa mihinkään menetykseen,"));
+    EXPECT_EQ(lines[2], cp("tai seurausta ohjelman rakenteesta, oikein tai väärinkäytöstä johtuvaa."));
     EXPECT_EQ(lines[3], " ");
-    EXPECT_EQ(lines[5], w1252("paina sitä."));
+    EXPECT_EQ(lines[5], cp("paina sitä."));
 }
 
 TEST(Messages, HelpText) {
@@ -469,23 +467,23 @@ TEST(Messages, HelpText) {
     ASSERT_EQ(lines.size(), 25u);
     for (int i : {3, 7, 11, 14, 17, 19})
         EXPECT_EQ(lines[i], " ") << "line " << i + 1;
-    EXPECT_EQ(lines[0], w1252("Kirjoita kaksi sanaa ylempään kenttään. "));
-    EXPECT_EQ(lines[1], w1252("Jätä sanojen väliin yksi välilyönti. "));
-    EXPECT_EQ(lines[12], w1252("Numeronäppimen 8 ja 2 vaihtaa ylä- ja  alakentät keskenään."));
-    EXPECT_EQ(lines[16], w1252("Kerran klikkaamalla näet tilariviltä sen sananmuunnoksena."));
+    EXPECT_EQ(lines[0], cp("Kirjoita kaksi sanaa ylempään kenttään. "));
+    EXPECT_EQ(lines[1], cp("Jätä sanojen väliin yksi välilyönti. "));
+    EXPECT_EQ(lines[12], cp("Numeronäppimen 8 ja 2 vaihtaa ylä- ja  alakentät keskenään."));
+    EXPECT_EQ(lines[16], cp("Kerran klikkaamalla näet tilariviltä sen sananmuunnoksena."));
     EXPECT_EQ(lines[20], "Ohjelma muuntaa ns. absoluuttiset \"samut\" oikein,");
-    EXPECT_EQ(lines[24], w1252("Kyllä suomenkieli on rikasta!"));
+    EXPECT_EQ(lines[24], cp("Kyllä suomenkieli on rikasta!"));
     EXPECT_EQ(std::count(t.begin(), t.end(), '"'), 2);
 }
 
 TEST(Messages, ProgramMessages) {
     EXPECT_EQ(velmo::MsgRepeatedRow,
-              w1252("Hetkinen... Listassa on jo täysin sama rivi ?? Ei viedä listaan...eihän?!!! "));
-    EXPECT_EQ(velmo::MsgEmptyEntry, w1252("Höh?... ei voi viedä listaan, kenttä on tyhjä ?!!"));
-    EXPECT_EQ(velmo::MsgNoSelection, w1252("Et valinnut poistettavaa riviä!?"));
+              cp("Hetkinen... Listassa on jo täysin sama rivi ?? Ei viedä listaan...eihän?!!! "));
+    EXPECT_EQ(velmo::MsgEmptyEntry, cp("Höh?... ei voi viedä listaan, kenttä on tyhjä ?!!"));
+    EXPECT_EQ(velmo::MsgNoSelection, cp("Et valinnut poistettavaa riviä!?"));
     EXPECT_EQ(velmo::MsgEmptyPrintList,
-              w1252("Kröhöm!...Listassa ei ole riviäkään...\nmitä pitäisi tulostaa????"));
-    EXPECT_EQ(velmo::RemoveQuestion(w1252("äiti isä")), w1252("Poistetaanko äiti isä rivi ??"));
+              cp("Kröhöm!...Listassa ei ole riviäkään...\nmitä pitäisi tulostaa????"));
+    EXPECT_EQ(velmo::RemoveQuestion(cp("äiti isä")), cp("Poistetaanko äiti isä rivi ??"));
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(PlatformTest, AFailingHandlerIsShownAndTheLoopGoesOn) {
     f.BitBtn6->OnClick = [](plat::Object*) {
         throw plat::Exception(plat::format("Cannot open file %s", "/x/y.txt"));
     };
-    BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(qtWidget(f.BitBtn6), Qt::LeftButton); });
+    BoxSeen seen = closeModalBox([&] { QTest::mouseClick(qtWidget(f.BitBtn6), Qt::LeftButton); });
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.caption, "Velmo2");
     EXPECT_EQ(seen.text, "Cannot open file /x/y.txt.");
@@ -129,7 +129,7 @@ TEST_F(PlatformTest, ShutdownEmptiesTheClipboard) {
 
 TEST_F(PlatformTest, UnavailableClipboardAtShutdown) {
     plat::Clipboard::setBackend(std::make_unique<UnavailableClipboard>());
-    BoxSeen seen = closeErrorBox([&] { plat::dispatch([&] { form().FormDestroy(&form()); }); });
+    BoxSeen seen = closeModalBox([&] { plat::dispatch([&] { form().FormDestroy(&form()); }); });
     plat::Clipboard::setBackend(nullptr);
     EXPECT_EQ(seen.text, "Cannot open clipboard.");
 }

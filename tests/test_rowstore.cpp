@@ -1,6 +1,7 @@
 #include "platform/RowCollator.h"
 #include "platform/RowStore.h"
 #include "platform/Win1252.h"
+#include "support/Text.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ namespace {
 
 using plat::RowCollator;
 using plat::RowStore;
-
-// Test text is written in UTF-8 for reading; the program's rows are Windows-1252.
-std::string w(const char* utf8) {
-    return plat::win1252::fromQt(QString::fromUtf8(utf8));
-}
+using testing_support::cp;
 
 int sign(int v) {
     return (v > 0) - (v < 0);
@@ -84,8 +81,8 @@ TEST(RowCollator, FinnishOrder) {
     };
     const RowCollator collator("fi_FI");
     for (const Case& c : cases) {
-        const std::string a = w(c.a);
-        const std::string b = w(c.b);
+        const std::string a = cp(c.a);
+        const std::string b = cp(c.b);
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         EXPECT_EQ(sign(collator.compare(a, b)), c.expected);
         EXPECT_EQ(sign(collator.compare(b, a)), -c.expected);
@@ -96,7 +93,7 @@ TEST(RowCollator, FinnishOrder) {
 
 TEST(RowCollator, SortKeyIsNulTerminatedAndReportsItsLengthWhenTooLong) {
     const RowCollator collator("fi_FI");
-    const std::string row = w("ÄITI KÄVELEE");
+    const std::string row = cp("ÄITI KÄVELEE");
     const std::string full = key(collator, row);
     ASSERT_FALSE(full.empty());
     EXPECT_EQ(full.back(), '\0');
@@ -119,7 +116,7 @@ TEST(RowCollator, CloneCollatesTheSame) {
     const auto copy = collator.clone();
     EXPECT_EQ(copy->locale(), "fi_FI");
     for (const char* row : {"ÅKE WAHLBERG", "vesi", "wesi", "Ü"})
-        EXPECT_EQ(key(*copy, w(row)), key(collator, w(row)));
+        EXPECT_EQ(key(*copy, cp(row)), key(collator, cp(row)));
 }
 
 // Sets the locale variables for one test and puts back what was there.
@@ -199,17 +196,17 @@ TEST_F(RowStoreTest, AddReturnsSortedIndexAfterEqualRows) {
         {"ZEBRA VAUVA", 4}, {"ÅKE WAHLBERG", 5}, {"aamu kahvi", 1},   {"", 0},           {"VESI WALTTERI", 6},
     };
     for (const Step& s : steps)
-        EXPECT_EQ(store.add(w(s.row)), s.index) << s.row;
+        EXPECT_EQ(store.add(cp(s.row)), s.index) << s.row;
     std::vector<std::string> expected;
     for (const char* row : {"", "AAMU KAHVI", "aamu kahvi", "KALA PUTKI", "kala putki", "Kala Putki",
                             "VESI WALTTERI", "ZEBRA VAUVA", "ÅKE WAHLBERG", "ÖLJY MAKKARA"})
-        expected.push_back(w(row));
+        expected.push_back(cp(row));
     EXPECT_EQ(rowsOf(store), expected);
 }
 
 TEST_F(RowStoreTest, IndexOfIgnoresCaseAndFindsTheFirst) {
     for (const char* row : {"KALA PUTKI", "AAMU KAHVI", "kala putki", "Kala Putki", "ÖLJY MAKKARA"})
-        store.add(w(row));
+        store.add(cp(row));
     struct Case {
         const char* text;
         long long index;
@@ -220,13 +217,13 @@ TEST_F(RowStoreTest, IndexOfIgnoresCaseAndFindsTheFirst) {
         {"", -1},          {"KÄLA PUTKI", -1}, // an accent is a difference
     };
     for (const Case& c : cases)
-        EXPECT_EQ(store.indexOf(w(c.text)), c.index) << c.text;
+        EXPECT_EQ(store.indexOf(cp(c.text)), c.index) << c.text;
     EXPECT_EQ(RowStore(collator).indexOf("A"), -1);
 }
 
 TEST_F(RowStoreTest, FindExactComparesBytesFromTheGivenIndex) {
     for (const char* row : {"kala putki", "KALA PUTKI", "Kala Putki", "AAMU KAHVI", "KALA PUTKI"})
-        store.add(w(row));
+        store.add(cp(row));
     // AAMU KAHVI, kala putki, KALA PUTKI, Kala Putki, KALA PUTKI
     struct Case {
         const char* text;
@@ -239,7 +236,7 @@ TEST_F(RowStoreTest, FindExactComparesBytesFromTheGivenIndex) {
         {"KALA", 0, -1},      {"KALA PUTKI ", 0, -1}, {"AAMU KAHVI", 0, 0}, {"AAMU KAHVI", 99, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(store.findExact(w(c.text), c.from), c.index) << c.text << " from " << c.from;
+        EXPECT_EQ(store.findExact(cp(c.text), c.from), c.index) << c.text << " from " << c.from;
 }
 
 TEST_F(RowStoreTest, RemoveAndClear) {
@@ -345,7 +342,7 @@ TEST_F(RowStoreTest, HighBytesAndLongRows) {
 
 // Rows from a small alphabet in mixed case, so that equal rows are common.
 std::vector<std::string> randomRows(std::size_t count, unsigned seed) {
-    static const std::string letters = w("aAkKvVwWzZåÅäÄöÖüÜyY ");
+    static const std::string letters = cp("aAkKvVwWzZåÅäÄöÖüÜyY ");
     std::mt19937 rng(seed);
     std::vector<std::string> rows(count);
     for (std::string& row : rows) {
@@ -381,7 +378,7 @@ TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
     EXPECT_LE(store.memoryBytes() - characters, 64 * rows.size());
 
     for (const char* text : {"", "a", "KÄÖ", "vw", "Y Ü"}) {
-        const std::string t = w(text);
+        const std::string t = cp(text);
         const long long first = store.indexOf(t);
         ASSERT_GE(first, 0) << text;
         EXPECT_NE(collator->compare(store.row(static_cast<std::size_t>(first)), t), 1);

@@ -65,7 +65,7 @@ TEST_F(WindowTest, OpensInItsStartState) {
     // Every component answers to its own name.
     for (const char* name : {"Edit1", "Edit2", "ListBox1", "BitBtn1", "BitBtn8", "tyhjenna", "rivi", "Label2",
                              "SB1", "Bevel7", "Shape1", "Image1"})
-        EXPECT_NE(widget(name), nullptr) << name;
+        EXPECT_NE(qtWindow(f)->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(qtWidget(f.BitBtn2)->geometry(), QRect(128, 61, 81, 27));
     EXPECT_EQ(qtWidget(f.ListBox1)->geometry(), QRect(232, 64, 233, 273));
 }
@@ -112,11 +112,11 @@ TEST_F(WindowTest, LettersInAnOpenMenuPickItsItems) {
     QTest::keyClick(menu, Qt::Key_Q); // no match: nothing
     EXPECT_TRUE(menu->isVisible());
     // A single match chooses it.
-    plat::setNextMessageAnswer(plat::MsgResult::Ok);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
     QTest::keyClick(menu, Qt::Key_P);
     EXPECT_FALSE(menu->isVisible());
-    ASSERT_TRUE(plat::lastMessage());
-    EXPECT_EQ(plat::lastMessage()->text, velmo::MsgNoSelection);
+    ASSERT_TRUE(plat::MessageDialog::last());
+    EXPECT_EQ(plat::MessageDialog::last()->text, velmo::MsgNoSelection);
 }
 
 TEST_F(WindowTest, AcceleratorsPressOnlyEnabledButtons) {

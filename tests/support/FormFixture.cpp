@@ -1,42 +1,80 @@
 #include "FormFixture.h"
 
 #include "app/Startup.h"
+#include "platform/BitBtn.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageDialog.h"
 #include "platform/Timer.h"
-#include "platform/Win1252.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
-#include <QMainWindow>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 namespace testing_support {
 
-std::string cp(const char* utf8) {
-    return plat::win1252::fromQt(QString::fromUtf8(utf8));
-}
-
 bool waitFor(const std::function<bool()>& pred, int timeoutMs) {
     return QTest::qWaitFor(pred, timeoutMs);
 }
 
-BoxSeen closeErrorBox(const std::function<void()>& action) {
+BoxSeen closeModalBox(const std::function<void()>& action) {
     BoxSeen seen;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || seen.shown)
             return;
-        seen = {true, box->windowTitle(), box->text()};
-        box->button(QMessageBox::Ok)->click();
+        seen.shown = true;
+        seen.caption = box->windowTitle();
+        if (auto* standard = qobject_cast<QMessageBox*>(box))
+            seen.text = standard->text();
+        else if (auto* label = box->findChild<QLabel*>("messageText"))
+            seen.text = label->text();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isDefault()) {
+                b->click();
+                return;
+            }
+        box->reject();
     });
     poll.start();
     action();
     poll.stop();
     return seen;
+}
+
+bool chooseIn(QMainWindow* window, QAction* item) {
+    QMenu* menu = nullptr;
+    for (QObject* o : item->associatedObjects())
+        if ((menu = qobject_cast<QMenu*>(o)))
+            break;
+    QMenuBar* bar = window->menuBar();
+    if (!menu || !bar->actions().contains(menu->menuAction())) {
+        ADD_FAILURE() << item->objectName().toStdString() << " is in no menu of the menu bar";
+        return false;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!waitFor([&] { return menu->isVisible(); })) {
+        ADD_FAILURE() << "the menu of " << item->objectName().toStdString() << " did not open";
+        return false;
+    }
+    if (!item->isVisible() || !item->isEnabled()) {
+        ADD_FAILURE() << item->objectName().toStdString() << " is "
+                      << (item->isVisible() ? "disabled" : "hidden");
+        menu->hide();
+        return false;
+    }
+    const QPoint at = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    return true;
 }
 
 void FormTest::SetUp() {
@@ -50,6 +88,9 @@ void FormTest::SetUp() {
 }
 
 void FormTest::TearDown() {
+    EXPECT_FALSE(plat::MessageDialog::dropNextAnswer()) << "a message dialog answer was never taken";
+    EXPECT_FALSE(plat::FileDialog::dropNextAnswer()) << "a file dialog answer was never taken";
+    EXPECT_FALSE(plat::ErrorBox::dropNextAnswer()) << "an error box answer was never taken";
     plat::Application::instance().setMainForm(nullptr);
     plat::Application::instance().OnHint = nullptr;
     form_.reset();
@@ -59,6 +100,22 @@ void FormTest::tick() {
     form_->Timer1->Fire();
 }
 
+bool FormTest::press(plat::BitBtn* button) {
+    tick();
+    QWidget* w = qtWidget(button);
+    if (!w->isVisible() || !w->isEnabled()) {
+        ADD_FAILURE() << button->Name << " is " << (w->isVisible() ? "disabled" : "hidden");
+        return false;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+    return true;
+}
+
+bool FormTest::choose(plat::MenuItem* item) {
+    tick();
+    return chooseIn(qtWindow(*form_), qtAction(item));
+}
+
 void FormTest::typeKeys(const QString& text) {
     for (QChar ch : text) {
         QWidget* target = QApplication::focusWidget();
@@ -66,7 +123,6 @@ void FormTest::typeKeys(const QString& text) {
             QTest::keyClick(target, ch.toLatin1());
             continue;
         }
-        // Letters beyond ASCII arrive as a key event that carries only its text.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(target, &press);
@@ -76,10 +132,6 @@ void FormTest::typeKeys(const QString& text) {
 
 QWidget* FormTest::focused() const {
     return QApplication::focusWidget();
-}
-
-QWidget* FormTest::widget(const char* name) const {
-    return qtWindow(*form_)->findChild<QWidget*>(name);
 }
 
 } // namespace testing_support

@@ -1,10 +1,11 @@
 #pragma once
-// The real window, shown and active on the offscreen platform, with its 20 ms tick driven by
-// hand, and helpers that act on it the way a user does.
+// The real window, shown and active, with its 20 ms tick driven by hand, and helpers that act on
+// it the way a user does: press a button, choose a menu item, type keys.
 
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/TestAccess.h"
+#include "support/Text.h"
 #include "ui/Form1.h"
 
 #include <QAction>
@@ -17,7 +18,9 @@
 #include <ostream>
 #include <string>
 
-class QWidget;
+namespace plat {
+class BitBtn;
+}
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -43,9 +46,6 @@ inline QMenu* qtMenu(const plat::MenuItem* item) {
     return plat::TestAccess::menu(*item);
 }
 
-// Windows-1252 bytes from a UTF-8 literal, for readable expectations.
-std::string cp(const char* utf8);
-
 // A clipboard that cannot be taken.
 struct UnavailableClipboard : plat::ClipboardBackend {
     bool setText(const QString&) override { return false; }
@@ -63,21 +63,33 @@ struct BoxSeen {
 // Use as ASSERT_TRUE(waitFor(...)): QTest's own waiting macros say nothing to GoogleTest.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 
-// Runs action; the first error box that opens meanwhile is read and dismissed with OK.
-BoxSeen closeErrorBox(const std::function<void()>& action);
+// Runs action; the first modal box that opens meanwhile (the error box or a message dialog) is
+// read and closed with its default button.
+BoxSeen closeModalBox(const std::function<void()>& action);
+
+// Opens the menu that holds item from the menu bar of window with the mouse, and clicks the item.
+// A hidden or disabled item fails the test and is not clicked; returns whether it was.
+bool chooseIn(QMainWindow* window, QAction* item);
 
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Fails the test when a seam answer set for a dialog was never taken.
     void TearDown() override;
 
     TForm1& form() { return *form_; }
     void tick();
-    // Types text into the focused widget with real key events.
+
+    // Commands as the user gives them, after the 20 ms refresh has run: a mouse click on the
+    // button, a click on the item in its opened menu. A hidden or disabled control fails the
+    // test and is not clicked; both return whether they clicked.
+    bool press(plat::BitBtn* button);
+    bool choose(plat::MenuItem* item);
+
+    // Types text into the focused widget as key presses; letters beyond ASCII come as key events
+    // that carry only their text, as an input method sends them.
     void typeKeys(const QString& text);
     QWidget* focused() const;
-    // Finds a widget or action of the window by its objectName.
-    QWidget* widget(const char* name) const;
 
 private:
     std::unique_ptr<TForm1> form_;

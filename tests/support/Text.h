@@ -1,0 +1,11 @@
+#pragma once
+// The program's text in tests: Windows-1252 bytes written as readable UTF-8 literals.
+
+#include <string>
+
+namespace testing_support {
+
+// Windows-1252 bytes from a UTF-8 literal ("KÄSI" gives "K\xC4SI").
+std::string cp(const char* utf8);
+
+} // namespace testing_support
