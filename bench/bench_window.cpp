@@ -1,5 +1,7 @@
-// The window's hot paths at list sizes far beyond what anyone types by hand: one keystroke in
-// the entry, adding a row, opening and saving a list file of a million rows.
+// The window's hot paths at list sizes far beyond what anyone types by hand: the entry's change
+// handler, a keystroke, the add and remove commands from 10 to 4 M rows, opening and saving a
+// list file of a million rows. A command is timed as the user waits for it: pressed through the
+// window, with the event loop's layout and paint after it.
 
 #include "app/Startup.h"
 #include "platform/Application.h"
@@ -14,9 +16,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTest>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -61,9 +67,42 @@ void load(TForm1& f, const std::vector<std::string>& rows) {
     QApplication::processEvents();
 }
 
-void BM_Keystroke(benchmark::State& state) {
+// Lets the event loop do what a change leaves for it: the view's layout and the paint.
+void settle() {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// The rows of every list size once, so that the runs of one size share them.
+const std::vector<std::string>& rowsOf(std::size_t n) {
+    static std::map<std::size_t, std::vector<std::string>> made;
+    auto& rows = made[n];
+    if (rows.empty())
+        rows = randomRows(n, 10, 25);
+    return rows;
+}
+
+void key(QWidget* target, Qt::Key code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+void click(plat::Control* button) {
+    QTest::mouseClick(button->widget(), Qt::LeftButton);
+}
+
+void sizeCounters(benchmark::State& state) {
+    state.counters["rows"] = static_cast<double>(state.range(0));
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+
+// The whole handler of one change of the entry, as the platform runs it inside the change.
+void BM_Edit1Change(benchmark::State& state) {
     TForm1& f = window();
-    const auto rows = randomRows(static_cast<std::size_t>(state.range(0)), 10, 25);
+    const auto& rows = rowsOf(static_cast<std::size_t>(state.range(0)));
     load(f, rows);
     // Alternate between a pair that is in the list and one that is not.
     const std::string texts[] = {rows[rows.size() / 2], "KUSTI POLKEE"};
@@ -71,22 +110,89 @@ void BM_Keystroke(benchmark::State& state) {
     for (auto _ : state)
         f.Edit1->SetText(texts[i++ % 2]);
     f.Edit1->Clear();
+    settle();
+    sizeCounters(state);
 }
-BENCHMARK(BM_Keystroke)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_AddWithDuplicateTest(benchmark::State& state) {
+// One key typed into the entry and the repaint it brings: the last letter of a row that the
+// list holds (that row is selected and scrolled to), then BackSpace (no row is equal).
+void BM_Keystroke(benchmark::State& state) {
     TForm1& f = window();
-    load(f, randomRows(1'000'000, 10, 25));
+    const auto& rows = rowsOf(static_cast<std::size_t>(state.range(0)));
+    load(f, rows);
+    const std::string row = rows[rows.size() / 3];
+    f.Edit1->SetText(row.substr(0, row.size() - 1));
+    f.Edit1->SetFocus();
+    f.Edit1->SetSelStart(static_cast<int>(row.size()));
+    settle();
+    QWidget* entry = f.Edit1->widget();
+    const QString last = QString(QChar(row.back()));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (i++ % 2 == 0)
+            key(entry, Qt::Key_unknown, last);
+        else
+            key(entry, Qt::Key_Backspace, "");
+        settle();
+    }
+    f.Edit1->Clear();
+    settle();
+    sizeCounters(state);
+}
+
+// Vie listaan pressed with a new pair in the entry, and the repaint. The row is taken out again
+// outside the clock, so that the list keeps its size.
+void BM_AddCommand(benchmark::State& state) {
+    TForm1& f = window();
+    load(f, rowsOf(static_cast<std::size_t>(state.range(0))));
     std::mt19937 rng(99);
     for (auto _ : state) {
         state.PauseTiming();
         const std::string row = randomWord(rng, 8) + " " + randomWord(rng, 9);
+        f.Edit1->SetText(row);
+        settle();
         state.ResumeTiming();
-        if (f.ListBox1->Items.IndexOf(row) < 0)
-            benchmark::DoNotOptimize(f.ListBox1->Items.Add(row));
+        click(f.BitBtn2);
+        settle();
+        state.PauseTiming();
+        f.ListBox1->Items.Delete(f.ListBox1->Items.IndexOfExact(row, 0));
+        settle();
+        state.ResumeTiming();
     }
+    sizeCounters(state);
 }
-BENCHMARK(BM_AddWithDuplicateTest)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Poista listasta pressed on a selected row, answered Yes, and the repaint. The row is put back
+// outside the clock.
+void BM_RemoveCommand(benchmark::State& state) {
+    TForm1& f = window();
+    load(f, rowsOf(static_cast<std::size_t>(state.range(0))));
+    f.Timer1->Fire(); // enables the remove button
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string row = randomWord(rng, 8) + " " + randomWord(rng, 9);
+        const int at = f.ListBox1->Items.Add(row);
+        f.ListBox1->SetItemIndex(at);
+        f.ListBox1->SetTopIndex(at);
+        plat::setNextMessageAnswer(plat::MsgResult::Yes);
+        settle();
+        state.ResumeTiming();
+        click(f.BitBtn3);
+        settle();
+    }
+    sizeCounters(state);
+}
+
+void listSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 10'000, 100'000, 1'000'000, 4'000'000})
+        b->Arg(n);
+}
+
+BENCHMARK(BM_Edit1Change)->Apply(listSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke)->Apply(listSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddCommand)->Apply(listSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_RemoveCommand)->Apply(listSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 QString benchFile() {
     return QDir::temp().filePath("velmo_bench_list.txt");
