@@ -16,7 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QTest>
 
 using namespace testing_support;
@@ -38,11 +38,11 @@ protected:
     }
     void load(std::vector<std::string> rows) { form().ListBox1->Items.Assign({rows.begin(), rows.end()}); }
     QPoint rowCentre(int row) {
-        auto* view = static_cast<QListView*>(qtWidget(form().ListBox1));
+        auto* view = static_cast<QAbstractItemView*>(qtWidget(form().ListBox1));
         view->scrollTo(view->model()->index(row, 0));
         return view->visualRect(view->model()->index(row, 0)).center();
     }
-    QWidget* viewport() { return static_cast<QListView*>(qtWidget(form().ListBox1))->viewport(); }
+    QWidget* viewport() { return static_cast<QAbstractItemView*>(qtWidget(form().ListBox1))->viewport(); }
 };
 
 } // namespace
