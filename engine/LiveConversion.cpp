@@ -40,11 +40,13 @@ void TForm1::Edit1Change(Sender) {
 
 void TForm1::LocateEntryRow(const std::string& text) {
     const std::string wanted = text;
-    // Every exactly equal row in turn; the last one stays selected and first visible.
-    for (int i = ListBox1->Items.IndexOfExact(wanted, 0); i >= 0;
-         i = ListBox1->Items.IndexOfExact(wanted, i + 1)) {
-        ListBox1->SetTopIndex(i);
-        ListBox1->SetItemIndex(i);
+    // Rows exactly equal to the entry also compare equal to it, so they lie in the one run of
+    // rows that the sorted list finds by halving. Of several, the last stays selected and first
+    // visible: it is scrolled to and selected once, however many there are.
+    const int last = ListBox1->Items.LastIndexOfExact(wanted);
+    if (last >= 0) {
+        ListBox1->SetTopIndex(last);
+        ListBox1->SetItemIndex(last);
     }
 }
 

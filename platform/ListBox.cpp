@@ -20,7 +20,8 @@ namespace plat {
 
 class ListModel : public QAbstractListModel {
 public:
-    ListModel(const std::unique_ptr<RowStore>& store, QObject* parent) : QAbstractListModel(parent), store_(store) {}
+    ListModel(const std::unique_ptr<RowStore>& store, QObject* parent)
+        : QAbstractListModel(parent), store_(store) {}
 
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(store_->size());
@@ -169,7 +170,8 @@ protected:
             const int from = std::max(range.top(), first);
             const int to = std::min(range.bottom(), last);
             if (from <= to)
-                region += QRect(0, (from - first) * rowHeight, viewport()->width(), (to - from + 1) * rowHeight);
+                region +=
+                    QRect(0, (from - first) * rowHeight, viewport()->width(), (to - from + 1) * rowHeight);
         }
         return region;
     }
@@ -302,6 +304,11 @@ int ListItems::IndexOf(const std::string& text) const {
 
 int ListItems::IndexOfExact(const std::string& text, int from) const {
     return static_cast<int>(box_.store_->findExact(text, static_cast<std::size_t>(std::max(0, from))));
+}
+
+int ListItems::LastIndexOfExact(const std::string& text) const {
+    const auto [first, last] = box_.store_->equalRange(text);
+    return static_cast<int>(box_.store_->findExactBefore(text, first, last));
 }
 
 void ListItems::Delete(int i) {

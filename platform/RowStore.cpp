@@ -6,6 +6,7 @@
 #include "platform/RowStoreKey.h"
 #include "platform/RowStoreSort.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -118,6 +119,24 @@ long long RowStore::findExact(std::string_view text, std::size_t from) const {
         return e.length == length && e.hash == hash &&
                std::memcmp(d->arena.at(e.offset), text.data(), length) == 0;
     });
+}
+
+std::pair<std::size_t, std::size_t> RowStore::equalRange(std::string_view text) const {
+    KeyBuffer buffer;
+    const SplitKey key = rowstore::splitKey(buffer.compute(*d->collator, text));
+    const Index::Position first = d->index.partition([&](const Entry& e) { return d->compare(e, key) < 0; });
+    const Index::Position last = d->index.partition([&](const Entry& e) { return d->compare(e, key) <= 0; });
+    return {d->index.index(first), d->index.index(last)};
+}
+
+long long RowStore::findExactBefore(std::string_view text, std::size_t first, std::size_t last) const {
+    last = std::min(last, d->index.size());
+    for (std::size_t i = last; i > first; --i) {
+        const Entry& e = d->entry(i - 1);
+        if (e.length == text.size() && std::memcmp(d->arena.at(e.offset), text.data(), text.size()) == 0)
+            return static_cast<long long>(i - 1);
+    }
+    return -1;
 }
 
 void RowStore::remove(std::size_t i) {

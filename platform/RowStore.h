@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -38,6 +39,10 @@ public:
     long long indexOf(std::string_view text) const;
     // The first row at index >= from whose bytes are exactly text; -1 when none.
     long long findExact(std::string_view text, std::size_t from) const;
+    // The rows that compare equal to text, [first, last) in list order, by binary search.
+    std::pair<std::size_t, std::size_t> equalRange(std::string_view text) const;
+    // The last row in [first, last) whose bytes are exactly text, walking back; -1 when none.
+    long long findExactBefore(std::string_view text, std::size_t first, std::size_t last) const;
     void remove(std::size_t i);
     void clear();
     // Replaces every row; rows that compare equal keep their given order. A large list is keyed

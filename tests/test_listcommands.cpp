@@ -13,10 +13,10 @@
 #include "platform/StatusBar.h"
 #include "ui/Messages.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QAbstractItemView>
 #include <QTest>
 
 using namespace testing_support;
