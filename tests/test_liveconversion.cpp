@@ -7,8 +7,11 @@
 #include "platform/ListBox.h"
 #include "platform/StaticText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QTest>
+#include <random>
 
 using namespace testing_support;
 
@@ -129,4 +132,97 @@ TEST_F(LiveConversionTest, OfRepeatedRowsTheLastStaysSelected) {
     f.Edit1->SetText("KALA PUTKI");
     EXPECT_EQ(f.ListBox1->ItemIndex(), 3);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 4");
+}
+
+// The selection the row-by-row scan leaves: each exactly equal row in turn scrolled to and
+// selected, the last one staying.
+struct Located {
+    int item, top;
+    bool operator==(const Located&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Located& l) {
+        return os << "{selected " << l.item << ", top " << l.top << "}";
+    }
+};
+
+Located scanEveryRow(TForm1& f, const std::string& text) {
+    for (int i = 0; i < f.ListBox1->Items.Count(); ++i) {
+        if (f.ListBox1->Items[i] == text) {
+            f.ListBox1->SetTopIndex(i);
+            f.ListBox1->SetItemIndex(i);
+        }
+    }
+    return {f.ListBox1->ItemIndex(), f.ListBox1->TopIndex()};
+}
+
+TEST_F(LiveConversionTest, FindingTheRunAgreesWithScanningEveryRow) {
+    TForm1& f = form();
+    // Few letters, short rows: many repeats, case variants and rows equal but for case.
+    const std::vector<std::string> pieces = {"a", "A", "b", "B", cp("ä"), cp("Ä"), " ", "w", "V"};
+    std::mt19937 rng(2024);
+    const auto randomText = [&] {
+        std::string s;
+        for (int n = static_cast<int>(rng() % 4); n > 0; --n)
+            s += pieces[rng() % pieces.size()];
+        return s;
+    };
+    int queries = 0, found = 0;
+    for (int list = 0; list < 25; ++list) {
+        std::vector<std::string> rows(rng() % 400);
+        for (auto& r : rows)
+            r = randomText();
+        f.ListBox1->Items.Assign({rows.begin(), rows.end()});
+        const int n = f.ListBox1->Items.Count();
+        for (int q = 0; q < 200; ++q, ++queries) {
+            const std::string text =
+                q % 3 == 0 && n > 0 ? f.ListBox1->Items[static_cast<int>(rng() % n)] : randomText();
+            const int startItem = n > 0 ? static_cast<int>(rng() % (n + 1)) - 1 : -1;
+            const int startTop = n > 0 ? static_cast<int>(rng() % n) : 0;
+            f.ListBox1->SetItemIndex(startItem);
+            f.ListBox1->SetTopIndex(startTop);
+            const Located expected = scanEveryRow(f, text);
+            f.ListBox1->SetItemIndex(startItem);
+            f.ListBox1->SetTopIndex(startTop);
+            f.LocateEntryRow(text);
+            const Located got{f.ListBox1->ItemIndex(), f.ListBox1->TopIndex()};
+            ASSERT_EQ(got, expected) << "\"" << text << "\" in a list of " << n;
+            found += got.item != startItem;
+        }
+    }
+    EXPECT_EQ(queries, 5000);
+    EXPECT_GT(found, 1000); // the queries do find rows
+}
+
+TEST_F(LiveConversionTest, AnyNumberOfEqualRowsCostsOneSelection) {
+    TForm1& f = form();
+    std::vector<std::string> rows(20000, "");
+    rows.push_back("KALA PUTKI");
+    f.ListBox1->Items.Assign({rows.begin(), rows.end()});
+    tick();
+    int moves = 0;
+    auto* view = static_cast<QAbstractItemView*>(f.ListBox1->widget());
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, [&] { ++moves; });
+
+    // BackSpace that empties the entry selects the last blank row.
+    typeKeys("a");
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_Backspace);
+    EXPECT_EQ(f.ListBox1->ItemIndex(), 19999);
+    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 20000");
+    EXPECT_EQ(moves, 1);
+    // Scrolled as far as the list goes towards it.
+    EXPECT_EQ(f.ListBox1->TopIndex(), 20001 - view->viewport()->height() / 13);
+
+    // Adding clears the entry: the new row is selected, and the blank rows once.
+    moves = 0;
+    typeKeys("kusti polkee");
+    QTest::keyClick(f.Edit1->widget(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(f.ListBox1->Items.Count(), 20002);
+    EXPECT_EQ(f.ListBox1->ItemIndex(), 19999);
+    EXPECT_EQ(moves, 2); // to the new row, then to the last blank one
+
+    // New clears the entry before the list.
+    moves = 0;
+    tick();
+    QTest::mouseClick(f.BitBtn8->widget(), Qt::LeftButton);
+    EXPECT_EQ(f.ListBox1->Items.Count(), 0);
+    EXPECT_LE(moves, 2);
 }
