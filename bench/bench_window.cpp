@@ -10,6 +10,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ListBox.h"
 #include "platform/MessageDialog.h"
+#include "platform/TestAccess.h"
 #include "platform/Timer.h"
 #include "ui/Form1.h"
 
@@ -91,7 +92,7 @@ void key(QWidget* target, Qt::Key code, const QString& text) {
 }
 
 void click(plat::Control* button) {
-    QTest::mouseClick(button->widget(), Qt::LeftButton);
+    QTest::mouseClick(plat::TestAccess::widget(*button), Qt::LeftButton);
 }
 
 void sizeCounters(benchmark::State& state) {
@@ -125,7 +126,7 @@ void BM_Keystroke(benchmark::State& state) {
     f.Edit1->SetFocus();
     f.Edit1->SetSelStart(static_cast<int>(row.size()));
     settle();
-    QWidget* entry = f.Edit1->widget();
+    QWidget* entry = plat::TestAccess::widget(*f.Edit1);
     const QString last = QString(QChar(row.back()));
     std::size_t i = 0;
     for (auto _ : state) {

@@ -24,7 +24,7 @@ class ListViewTest : public FormTest {
 protected:
     QTemporaryDir dir;
 
-    QAbstractItemView* view() { return static_cast<QAbstractItemView*>(form().ListBox1->widget()); }
+    QAbstractItemView* view() { return static_cast<QAbstractItemView*>(qtWidget(form().ListBox1)); }
     void load(const std::vector<std::string>& rows) {
         form().ListBox1->Items.Assign({rows.begin(), rows.end()});
         QApplication::processEvents();
@@ -46,7 +46,7 @@ protected:
         return path.toStdString();
     }
     void press(plat::BitBtn* button) {
-        QTest::mouseClick(button->widget(), Qt::LeftButton);
+        QTest::mouseClick(qtWidget(button), Qt::LeftButton);
         QApplication::processEvents();
     }
     // The list's pixels as they are on screen.

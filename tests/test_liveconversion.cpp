@@ -199,12 +199,12 @@ TEST_F(LiveConversionTest, AnyNumberOfEqualRowsCostsOneSelection) {
     f.ListBox1->Items.Assign({rows.begin(), rows.end()});
     tick();
     int moves = 0;
-    auto* view = static_cast<QAbstractItemView*>(f.ListBox1->widget());
+    auto* view = static_cast<QAbstractItemView*>(qtWidget(f.ListBox1));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, [&] { ++moves; });
 
     // BackSpace that empties the entry selects the last blank row.
     typeKeys("a");
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_Backspace);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_Backspace);
     EXPECT_EQ(f.ListBox1->ItemIndex(), 19999);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 20000");
     EXPECT_EQ(moves, 1);
@@ -214,7 +214,7 @@ TEST_F(LiveConversionTest, AnyNumberOfEqualRowsCostsOneSelection) {
     // Adding clears the entry: the new row is selected, and the blank rows once.
     moves = 0;
     typeKeys("kusti polkee");
-    QTest::keyClick(f.Edit1->widget(), Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_V, Qt::AltModifier);
     EXPECT_EQ(f.ListBox1->Items.Count(), 20002);
     EXPECT_EQ(f.ListBox1->ItemIndex(), 19999);
     EXPECT_EQ(moves, 2); // to the new row, then to the last blank one
@@ -222,7 +222,7 @@ TEST_F(LiveConversionTest, AnyNumberOfEqualRowsCostsOneSelection) {
     // New clears the entry before the list.
     moves = 0;
     tick();
-    QTest::mouseClick(f.BitBtn8->widget(), Qt::LeftButton);
+    QTest::mouseClick(qtWidget(f.BitBtn8), Qt::LeftButton);
     EXPECT_EQ(f.ListBox1->Items.Count(), 0);
     EXPECT_LE(moves, 2);
 }
