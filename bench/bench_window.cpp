@@ -176,7 +176,7 @@ void BM_RemoveCommand(benchmark::State& state) {
         const int at = f.ListBox1->Items.Add(row);
         f.ListBox1->SetItemIndex(at);
         f.ListBox1->SetTopIndex(at);
-        plat::setNextMessageAnswer(plat::MsgResult::Yes);
+        plat::MessageDialog::setNextAnswer(plat::MsgResult::Yes);
         settle();
         state.ResumeTiming();
         click(f.BitBtn3);

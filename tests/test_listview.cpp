@@ -45,8 +45,8 @@ protected:
         }
         return path.toStdString();
     }
-    void press(plat::BitBtn* button) {
-        QTest::mouseClick(qtWidget(button), Qt::LeftButton);
+    void pressAndSettle(plat::BitBtn* button) {
+        ASSERT_TRUE(press(button));
         QApplication::processEvents();
     }
     // The list's pixels as they are on screen.
@@ -94,14 +94,13 @@ TEST_F(ListViewTest, OpenAndNewShowTheFirstRow) {
     ASSERT_EQ(f.ListBox1->TopIndex(), 250);
 
     plat::FileDialog::setNextAnswer(writeList("toka.txt", numbered(600, "TOKA ")));
-    press(f.BitBtn6);
+    pressAndSettle(f.BitBtn6);
     ASSERT_EQ(f.ListBox1->Items.Count(), 600);
     EXPECT_EQ(f.ListBox1->TopIndex(), 0);
     EXPECT_EQ(view()->indexAt(QPoint(1, 1)).row(), 0);
 
     f.ListBox1->SetTopIndex(300);
-    tick(); // enables New
-    press(f.BitBtn8);
+    pressAndSettle(f.BitBtn8);
     EXPECT_EQ(f.ListBox1->Items.Count(), 0);
     load(numbered(600, "KOLMAS "));
     EXPECT_EQ(f.ListBox1->TopIndex(), 0);
@@ -163,7 +162,7 @@ TEST_F(ListViewTest, AFailedOpenLeavesTheListAsItWas) {
     tight.rlim_cur = static_cast<rlim_t>(pages * getpagesize() + 64 * 1024 * 1024);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     plat::FileDialog::setNextAnswer(big);
-    const BoxSeen seen = closeErrorBox([&] { press(f.BitBtn6); });
+    const BoxSeen seen = closeModalBox([&] { pressAndSettle(f.BitBtn6); });
     ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
     ASSERT_TRUE(seen.shown);
 

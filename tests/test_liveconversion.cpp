@@ -221,8 +221,7 @@ TEST_F(LiveConversionTest, AnyNumberOfEqualRowsCostsOneSelection) {
 
     // New clears the entry before the list.
     moves = 0;
-    tick();
-    QTest::mouseClick(qtWidget(f.BitBtn8), Qt::LeftButton);
+    ASSERT_TRUE(press(f.BitBtn8));
     EXPECT_EQ(f.ListBox1->Items.Count(), 0);
     EXPECT_LE(moves, 2);
 }
