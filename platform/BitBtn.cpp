@@ -67,10 +67,9 @@ protected:
             dispatch([this] { owner_->Click(); });
             return;
         }
-        if (plain && e->text().size() == 1 && owner_->acceleratorMatches(e->text().at(0))) {
-            dispatch([this] { owner_->Click(); });
+        // While a button has the focus a letter alone presses the button it is the accelerator of.
+        if (plain && e->text().size() == 1 && owner_->pressFormAccelerator(e->text().at(0)))
             return;
-        }
         QPushButton::keyPressEvent(e);
     }
 

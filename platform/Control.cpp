@@ -107,4 +107,8 @@ Control* Control::of(const QWidget* widget) {
     return nullptr;
 }
 
+bool Control::pressFormAccelerator(QChar letter) const {
+    return owner_.pressAccelerator(letter);
+}
+
 } // namespace plat

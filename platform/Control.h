@@ -72,6 +72,9 @@ public:
     virtual void acceleratorPressed() {}
 
 protected:
+    // Presses the form's control that takes letter as its accelerator; false when none does.
+    bool pressFormAccelerator(QChar letter) const;
+
     QWidget* widget() const;
     // The parent of every control's view: the form's client area.
     static QWidget* parentView(Form& owner);

@@ -4,32 +4,56 @@
 #include "platform/Form.h"
 #include "platform/Win1252.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
+
+#include <limits>
 
 namespace plat {
 namespace {
 
-// Applies the code page to everything put into the entry, typed or pasted: characters it cannot
-// hold become "?", and with upper case on, letters become capitals.
+// What a one-line field takes of a text arriving by any route: the part before the first line
+// break or NUL, in the code page ("?" for a character it cannot hold), in capitals when asked.
+QString admissible(const QString& text, bool upper) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n' && text[end] != u'\0')
+        ++end;
+    std::string bytes = win1252::fromQt(text.left(end));
+    if (upper)
+        bytes = win1252::upper(bytes);
+    return win1252::toQt(bytes);
+}
+
+// The last guard of the entry's text, for a way in that did not come through EditBox::take.
+// A change made here costs the undo history, so the ways in all take their text first.
 class CodePageValidator : public QValidator {
 public:
     explicit CodePageValidator(QObject* parent) : QValidator(parent) {}
     bool upper = false;
 
     State validate(QString& input, int& pos) const override {
-        std::string bytes = win1252::fromQt(input);
-        if (upper)
-            bytes = win1252::upper(bytes);
-        QString fixed = win1252::toQt(bytes);
+        QString fixed = admissible(input, upper);
         if (fixed != input) {
-            pos = static_cast<int>(win1252::fromQt(input.left(pos)).size());
+            pos = std::min(static_cast<int>(admissible(input.left(pos), upper).size()),
+                           static_cast<int>(fixed.size()));
             input = fixed;
         }
         return Acceptable;
     }
 };
+
+bool plainText(const QKeyEvent& e) {
+    const QString t = e.text();
+    return !t.isEmpty() && t.at(0).isPrint() &&
+           !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 } // namespace
 
@@ -38,9 +62,31 @@ public:
     EditBox(Edit* edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {
         validator_ = new CodePageValidator(this);
         setValidator(validator_);
+        // The field has no length limit of its own.
+        setMaxLength(std::numeric_limits<int>::max());
         connect(this, &QLineEdit::textChanged, this, [this] { edit_->userChanged(); });
     }
     CodePageValidator* validator_;
+
+    // Every text that comes in, typed, pasted, dropped or written, enters here, as one step of
+    // the undo history that replaces the selection.
+    void take(const QString& text) {
+        const QString taken = admissible(text, validator_->upper);
+        if (!taken.isEmpty() || hasSelectedText())
+            insert(taken);
+    }
+
+    // A paste is an undo step of its own, apart from the typing before and after it.
+    void pasteFrom(QClipboard::Mode mode) {
+        if (isReadOnly())
+            return;
+        const QString clip = QGuiApplication::clipboard()->text(mode);
+        if (clip.isEmpty() && !hasSelectedText())
+            return;
+        separateUndoSteps();
+        take(clip);
+        separateUndoSteps();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -50,29 +96,109 @@ protected:
                 edit_->OnKeyDown(edit_, vk, shiftState(*e));
             // Characters typed with Alt are menu and button accelerators, not text.
             const QString t = e->text();
-            if (t.isEmpty() || isAcceleratorKey(*e) || !edit_->OnKeyPress)
+            if (t.isEmpty() || isAcceleratorKey(*e))
                 return;
-            const std::string bytes = win1252::fromQt(t);
-            if (bytes.size() != 1)
-                return;
-            char key = bytes[0];
-            edit_->OnKeyPress(edit_, key);
-            if (key == 0) {
-                handled = true;
-            } else if (key != bytes[0]) {
-                insert(win1252::toQt(std::string(1, key)));
+            QString typed = t;
+            if (const std::string bytes = win1252::fromQt(t); bytes.size() == 1 && edit_->OnKeyPress) {
+                char key = bytes[0];
+                edit_->OnKeyPress(edit_, key);
+                if (key == 0) {
+                    handled = true;
+                    return;
+                }
+                if (key != bytes[0])
+                    typed = win1252::toQt(std::string(1, key));
+            }
+            if (plainText(*e) && !isReadOnly()) {
+                take(typed);
                 handled = true;
             }
         });
-        if (handled)
+        if (handled) {
             e->accept();
-        else if (isAcceleratorKey(*e))
+        } else if (isAcceleratorKey(*e)) {
             e->ignore();
-        else
+        } else if (e->matches(QKeySequence::Paste)) {
+            pasteFrom(QClipboard::Clipboard);
+            e->accept();
+        } else if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+            // In a one-line field Up goes one character back and Down one forward, as Left and
+            // Right do; so do the keypad's 8 and 2 with the numeric lock off.
+            QKeyEvent moved(e->type(), e->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right, e->modifiers(),
+                            e->nativeScanCode(), e->nativeVirtualKey(), e->nativeModifiers(), QString(),
+                            e->isAutoRepeat(), static_cast<quint16>(e->count()));
+            QLineEdit::keyPressEvent(&moved);
+            e->setAccepted(moved.isAccepted());
+        } else {
             QLineEdit::keyPressEvent(e);
+        }
+    }
+
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (e->commitString().isEmpty()) {
+            QLineEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent taken(e->preeditString(), e->attributes());
+        taken.setCommitString(admissible(e->commitString(), validator_->upper), e->replacementStart(),
+                              e->replacementLength());
+        QLineEdit::inputMethodEvent(&taken);
+    }
+
+    // The X primary selection, pasted by the middle button.
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+            !isReadOnly()) {
+            deselect();
+            pasteFrom(QClipboard::Selection);
+            e->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+
+    void dropEvent(QDropEvent* e) override {
+        if (!e->mimeData()->hasText()) {
+            QLineEdit::dropEvent(e);
+            return;
+        }
+        QMimeData data;
+        data.setText(admissible(e->mimeData()->text(), validator_->upper));
+        QDropEvent taken(e->position(), e->possibleActions(), &data, e->buttons(), e->modifiers(), e->type());
+        taken.setDropAction(e->dropAction());
+        QLineEdit::dropEvent(&taken);
+        e->setDropAction(taken.dropAction());
+        e->setAccepted(taken.isAccepted());
+    }
+
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = createStandardContextMenu();
+        if (!menu)
+            return;
+        // The menu's Paste, known by its caption, as Qt names its items in no other way.
+        for (QAction* a : menu->actions())
+            if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+                disconnect(a, &QAction::triggered, this, nullptr);
+                connect(a, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+            }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
     }
 
 private:
+    // Qt's line edit ends an undo step whenever the caret moves; a step there and back keeps
+    // the caret and the selection as they were.
+    void separateUndoSteps() {
+        const bool mark = hasSelectedText();
+        if (cursorPosition() > 0) {
+            cursorBackward(mark);
+            cursorForward(mark);
+        } else if (!text().isEmpty()) {
+            cursorForward(mark);
+            cursorBackward(mark);
+        }
+    }
+
     Edit* edit_;
 };
 
@@ -86,8 +212,10 @@ EditBox* Edit::box() const {
 void Edit::SetText(const std::string& text) {
     if (text == text_)
         return;
+    // Written as a replacement of the whole text, so that Undo brings the old one back.
     writing_ = true;
-    box()->setText(win1252::toQt(text));
+    box()->selectAll();
+    box()->take(win1252::toQt(text));
     box()->setCursorPosition(0);
     writing_ = false;
     text_ = win1252::fromQt(box()->text());
@@ -96,7 +224,8 @@ void Edit::SetText(const std::string& text) {
 
 void Edit::Clear() {
     writing_ = true;
-    box()->clear();
+    box()->selectAll();
+    box()->del();
     writing_ = false;
     text_.clear();
     fireChange();

@@ -55,8 +55,12 @@ protected:
             }
             return false;
         }
-        // The key goes on its way: the menu bar must see that Alt was not pressed alone.
-        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); !form_->pressAccelerator(letter) && bar)
+        // A pressed button takes the key: a dialog it opened may have moved the focus, and the
+        // key travelling on to the parents would press the button again. The menu bar has seen
+        // the key already (its Alt watch comes first), so it knows Alt was not pressed alone.
+        if (form_->pressAccelerator(letter))
+            return true;
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
             pickMenu(bar, letter);
         return false;
     }

@@ -1,0 +1,129 @@
+// Dialogs opened by a key take the keyboard as those opened by the mouse do, and the letters a
+// focused button passes on to the other buttons.
+
+#include "support/FormFixture.h"
+
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/MessageDialog.h"
+#include "platform/StaticText.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+using namespace testing_support;
+
+namespace {
+
+class DialogKeysTest : public FormTest {
+public:
+    using FormTest::form;
+    QWidget* entry() { return qtWidget(form().Edit1); }
+    void addRow(const QString& typed) {
+        form().Edit1->Clear();
+        typeKeys(typed);
+        QTest::keyClick(entry(), Qt::Key_V, Qt::AltModifier);
+    }
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
+            out.push_back(form().ListBox1->Items[i]);
+        return out;
+    }
+};
+
+// Runs open, answering each dialog that comes up with the key given, sent where the keyboard
+// is; returns how many came up.
+int dialogsAnswered(const std::function<void()>& open, Qt::Key answer) {
+    int shown = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || ++shown > 3) {
+            if (dlg && shown > 3)
+                dlg->reject();
+            return;
+        }
+        QWidget* keyboard = QApplication::focusWidget();
+        QTest::keyClick(keyboard ? keyboard : dlg, answer);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return shown;
+}
+
+} // namespace
+
+TEST_F(DialogKeysTest, AMessageOpenedByAnyKeyAnswersTheKeyboard) {
+    struct Case {
+        const char* route;
+        std::function<void(DialogKeysTest&)> open;
+    };
+    const std::vector<Case> routes = {
+        {"Alt+V", [](DialogKeysTest& t) { QTest::keyClick(t.entry(), Qt::Key_V, Qt::AltModifier); }},
+        {"V on a focused button",
+         [](DialogKeysTest& t) {
+             t.form().BitBtn4->SetFocus();
+             QTest::keyClick(qtWidget(t.form().BitBtn4), Qt::Key_V);
+         }},
+        {"V in the menu",
+         [](DialogKeysTest& t) {
+             QTest::keyClick(t.entry(), Qt::Key_M, Qt::AltModifier);
+             QMenu* menu = qtMenu(t.form().Muokkaa1);
+             ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+             QTest::keyClick(menu, Qt::Key_V); // the highlight on "Vie listaan"
+             QTest::keyClick(menu, Qt::Key_Return);
+         }},
+    };
+    addRow("kala putki");
+    for (const Case& c : routes)
+        for (auto [answer, key] :
+             {std::pair{Qt::Key_Return, "Return"}, {Qt::Key_Space, "Space"}, {Qt::Key_Escape, "Escape"}}) {
+            SCOPED_TRACE(std::string(c.route) + " answered by " + key);
+            // The window manager gives the window back its focus once a dialog has gone.
+            qtWindow(form())->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(qtWindow(form())));
+            form().Edit1->SetFocus();
+            typeKeys("kala putki");
+            EXPECT_EQ(dialogsAnswered([&] { c.open(*this); }, answer), 1);
+            ASSERT_TRUE(plat::lastMessage());
+            EXPECT_EQ(plat::lastMessage()->text, velmo::MsgRepeatedRow);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(rows().size(), 1u);
+        }
+}
+
+TEST_F(DialogKeysTest, ALetterOnAFocusedButtonPressesTheButtonItBelongsTo) {
+    TForm1& f = form();
+    typeKeys("kusti polkee");
+    QTest::keyClick(entry(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), qtWidget(f.BitBtn4)); // the exchange button
+    QTest::keyClick(focused(), Qt::Key_X);
+    EXPECT_EQ(f.Edit1->Text(), "");
+    EXPECT_EQ(f.Edit2->Caption(), "");
+
+    typeKeys("kusti polkee");
+    QTest::keyClick(entry(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), qtWidget(f.BitBtn4));
+    QTest::keyClick(focused(), Qt::Key_V);
+    EXPECT_EQ(rows(), std::vector<std::string>{"KUSTI POLKEE"});
+
+    // Only visible, enabled buttons: "&Muuta sanat" is hidden, and X is off with the entry empty.
+    int conversions = 0, clears = 0;
+    f.muunnanappi->OnClick = [&](plat::Object*) { ++conversions; };
+    f.tyhjenna->OnClick = [&](plat::Object*) { ++clears; };
+    f.BitBtn6->SetFocus();
+    ASSERT_FALSE(f.tyhjenna->Enabled());
+    for (Qt::Key k : {Qt::Key_M, Qt::Key_X, Qt::Key_Q})
+        QTest::keyClick(focused(), k);
+    EXPECT_EQ(conversions, 0);
+    EXPECT_EQ(clears, 0);
+}
