@@ -94,8 +94,8 @@ TEST_F(DialogKeysTest, AMessageOpenedByAnyKeyAnswersTheKeyboard) {
             form().Edit1->SetFocus();
             typeKeys("kala putki");
             EXPECT_EQ(dialogsAnswered([&] { c.open(*this); }, answer), 1);
-            ASSERT_TRUE(plat::lastMessage());
-            EXPECT_EQ(plat::lastMessage()->text, velmo::MsgRepeatedRow);
+            ASSERT_TRUE(plat::MessageDialog::last());
+            EXPECT_EQ(plat::MessageDialog::last()->text, velmo::MsgRepeatedRow);
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             EXPECT_EQ(rows().size(), 1u);
         }
