@@ -1,11 +1,11 @@
 #include "list/ListFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FileReplace.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -173,28 +173,7 @@ std::string readListFileBytes(const std::string& path) {
 }
 
 void writeListFileBytes(const std::string& path, std::string_view bytes) {
-    const QString name = plat::win1252::toQt(path);
-    const QFileInfo existing(name);
-    if (existing.exists()) {
-        // Renaming over a directory or a device would be wrong. Root may write any file, so
-        // access(2) is no guide: a file with no write bit for anyone is read-only by intent.
-        constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        if (!existing.isFile() || !(existing.permissions() & anyWrite))
-            throw plat::Exception(plat::format("Cannot create file %s", path));
-    }
-    QSaveFile file(name);
-    // Writing in place would lose the old bytes when the write fails halfway.
-    file.setDirectWriteFallback(false);
-    // Unbuffered: a full disk fails the write itself, before commit() could rename.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw plat::Exception(plat::format("Cannot create file %s", path));
-    const auto size = static_cast<qint64>(bytes.size());
-    if (size > 0 && file.write(bytes.data(), size) != size) {
-        file.cancelWriting();
-        throw plat::Exception("Stream write error");
-    }
-    if (!file.commit())
-        throw plat::Exception("Stream write error");
+    plat::replaceFile(path, bytes);
 }
 
 } // namespace velmo

@@ -48,11 +48,9 @@ template <RowRange Rows> std::string serializeListFile(const Rows& rows) {
 // <path>" (missing, not a regular file, not readable), "Cannot read file <path>", "Out of memory".
 std::string readListFileBytes(const std::string& path);
 
-// Replaces the file at path by bytes, through a temporary file renamed over it, so that on any
-// failure the old file stays as it was; an existing file keeps its permissions. Throws
-// plat::Exception: "Cannot create file <path>" (a directory, a file nobody may write, a folder
-// that is missing or refuses new files), "Stream write error" (the write or the final rename
-// failed, e.g. a full disk).
+// Replaces the file at path by bytes so that on any failure the old file stays as it was
+// (plat::replaceFile): "Cannot create file <path>" when the file cannot be created, "Stream write
+// error" when a step of the write fails.
 void writeListFileBytes(const std::string& path, std::string_view bytes);
 
 } // namespace velmo

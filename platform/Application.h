@@ -6,7 +6,9 @@
 
 #include <QObject>
 #include <functional>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 class QApplication;
@@ -50,6 +52,11 @@ public:
     template <typename F> void dispatch(F&& handler) {
         try {
             handler();
+        } catch (const std::bad_alloc&) {
+            HandleException(kOutOfMemory);
+        } catch (const std::length_error&) {
+            // A size past what an allocation can ask for: memory, too.
+            HandleException(kOutOfMemory);
         } catch (const std::exception& e) {
             HandleException(e.what());
         } catch (...) {
@@ -57,6 +64,8 @@ public:
         }
     }
     void HandleException(const std::string& message);
+    // The platform's message for an allocation that failed anywhere.
+    static constexpr const char* kOutOfMemory = "Out of memory";
 
     // The text the error box shows: a period appended when the last character comes after ".".
     static std::string errorBoxText(const std::string& message);

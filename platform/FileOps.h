@@ -1,0 +1,34 @@
+#pragma once
+// The file operations under the list files: open, read, write, flush, rename and the flush of a
+// folder, on the file system's own names (bytes as the kernel takes them). Each reports failure
+// through errno and never throws. One small layer, so that a test can make any step fail.
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace plat::fileops {
+
+enum class Step { Open, Read, Write, Flush, Rename, FolderFlush };
+
+// Test aid: the call of step after the next `skip` successful ones fails with the errno value
+// `error`, without touching any file; consumed once. A read or write failing midway is `skip`
+// calls of that step going through first.
+void setNextFailure(Step step, int error, int skip = 0);
+
+// open(2), EINTR retried; O_CLOEXEC always added. A descriptor, or -1.
+int open(const std::string& path, int flags, mode_t mode = 0);
+// Up to size bytes, EINTR retried: the count read (0 at the end), or -1.
+long long read(int fd, char* buffer, std::size_t size);
+// All of data, however many calls it takes; a write that stops short (a full disk) is ENOSPC.
+bool writeAll(int fd, const char* data, std::size_t size);
+// The file's bytes and size on the disk (fdatasync).
+bool flush(int fd);
+bool rename(const std::string& from, const std::string& to);
+// Swaps two names atomically; EINVAL where the file system cannot (vfat, NFS, ...).
+bool exchange(const std::string& a, const std::string& b);
+// The folder's entries on the disk, so that a rename in it survives a power cut.
+bool flushFolder(const std::string& folder);
+void close(int fd);
+
+} // namespace plat::fileops

@@ -1,0 +1,81 @@
+// Memory running out inside a command reaches the error box with the platform's own message.
+
+#include "support/FormFixture.h"
+
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/FileDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+std::size_t addressSpaceBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+using OutOfMemoryTest = FormTest;
+
+TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
+    if (kSanitized)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+    TForm1& f = form();
+    // A list of 48 MB, so that writing it out needs more than the memory left.
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("iso.txt").toStdString();
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string row = std::string(3990, 'A') + " RIVI";
+        for (int i = 0; i < 12000; ++i)
+            out << row << i << "\r\n";
+    }
+    const qint64 size = QFile(QString::fromStdString(file)).size();
+    plat::FileDialog::setNextAnswer(file);
+    QTest::mouseClick(f.BitBtn6->widget(), Qt::LeftButton);
+    f.Edit1->SetText("KALA PUTKI");
+    QTest::mouseClick(f.BitBtn2->widget(), Qt::LeftButton);
+    ASSERT_TRUE(f.BitBtn7->Enabled());
+
+    // Painting starts helper threads, which a tight limit would refuse: paint first.
+    QApplication::processEvents();
+    f.window()->repaint();
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = addressSpaceBytes() + (24u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(f.BitBtn7->widget(), Qt::LeftButton); });
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
+
+    EXPECT_EQ(seen.caption, "Velmo2");
+    EXPECT_EQ(seen.text, "Out of memory.");
+    EXPECT_TRUE(f.BitBtn7->Enabled()) << "the save failed";
+    EXPECT_EQ(QFile(QString::fromStdString(file)).size(), size) << "the file as it was";
+}
+
+} // namespace
