@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace plat::fileops {
 namespace {
@@ -41,6 +42,10 @@ template <class Call> auto retryOnInterrupt(Call&& call) {
 
 void setNextFailure(Step step, int error, int skip) {
     nextFailure = Failure{step, error, skip};
+}
+
+bool dropNextFailure() {
+    return std::exchange(nextFailure, std::nullopt).has_value();
 }
 
 int open(const std::string& path, int flags, mode_t mode) {

@@ -15,6 +15,8 @@ enum class Step { Open, Read, Write, Flush, Rename, FolderFlush };
 // `error`, without touching any file; consumed once. A read or write failing midway is `skip`
 // calls of that step going through first.
 void setNextFailure(Step step, int error, int skip = 0);
+// Test aid: discards a failure not yet taken and says whether there was one.
+bool dropNextFailure();
 
 // open(2), EINTR retried; O_CLOEXEC always added. A descriptor, or -1.
 int open(const std::string& path, int flags, mode_t mode = 0);

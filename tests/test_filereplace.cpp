@@ -58,6 +58,9 @@ protected:
     std::string folder = dir.path().toStdString();
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
+    void TearDown() override {
+        EXPECT_FALSE(plat::fileops::dropNextFailure()) << "an injected failure was never met";
+    }
     std::vector<std::string> entries() const {
         std::vector<std::string> out;
         for (const QString& e :
@@ -203,31 +206,31 @@ class SaveFailureTest : public FormTest {
 protected:
     QTemporaryDir dir;
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
-    void add(const std::string& entry) {
-        form().Edit1->SetText(entry);
-        QTest::mouseClick(form().BitBtn2->widget(), Qt::LeftButton);
-        tick();
+    void add(const char* entry) {
+        form().Edit1->SetFocus();
+        typeKeys(entry);
+        ASSERT_TRUE(press(form().BitBtn2));
     }
 };
 
 TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
     TForm1& f = form();
-    add("KALA PUTKI");
+    add("kala putki");
     plat::FileDialog::setNextAnswer(path("lista.txt"));
-    ASSERT_FALSE(closeErrorBox([&] { QTest::mouseClick(f.BitBtn1->widget(), Qt::LeftButton); }).shown);
+    ASSERT_FALSE(closeModalBox([&] { press(f.BitBtn1); }).shown);
     const std::string old = readRaw(path("lista.txt"));
     ASSERT_EQ(old, "KALA PUTKI\r\n");
-    add("LALA PUTKI");
+    add("lala putki");
     ASSERT_TRUE(f.BitBtn7->Enabled());
     for (const StepCase& c : kStepCases) {
         SCOPED_TRACE(c.what);
         plat::fileops::setNextFailure(c.step, c.error);
-        const BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(f.BitBtn7->widget(), Qt::LeftButton); });
+        const BoxSeen seen = closeModalBox([&] { press(f.BitBtn7); });
         EXPECT_EQ(seen.text.toStdString(), plat::format(c.message, path("lista.txt")) + ".");
         EXPECT_EQ(readRaw(path("lista.txt")), old);
         EXPECT_TRUE(f.BitBtn7->Enabled());
     }
-    EXPECT_FALSE(closeErrorBox([&] { QTest::mouseClick(f.BitBtn7->widget(), Qt::LeftButton); }).shown);
+    EXPECT_FALSE(closeModalBox([&] { press(f.BitBtn7); }).shown);
     EXPECT_EQ(readRaw(path("lista.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
     EXPECT_FALSE(f.BitBtn7->Enabled());
 }

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 #include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -55,25 +55,26 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
     }
     const qint64 size = QFile(QString::fromStdString(file)).size();
     plat::FileDialog::setNextAnswer(file);
-    QTest::mouseClick(f.BitBtn6->widget(), Qt::LeftButton);
-    f.Edit1->SetText("KALA PUTKI");
-    QTest::mouseClick(f.BitBtn2->widget(), Qt::LeftButton);
-    ASSERT_TRUE(f.BitBtn7->Enabled());
+    ASSERT_TRUE(press(f.BitBtn6));
+    f.Edit1->SetFocus();
+    typeKeys("kala putki");
+    ASSERT_TRUE(press(f.BitBtn2));
 
-    // Painting starts helper threads, which a tight limit would refuse: paint first.
+    // Painting starts helper threads, which a tight limit would refuse: paint first, and let
+    // the error box be read rather than shown.
     QApplication::processEvents();
-    f.window()->repaint();
-
+    qtWindow(f)->repaint();
+    plat::ErrorBox::setNextAnswer();
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     rlimit tight = old;
     tight.rlim_cur = addressSpaceBytes() + (24u << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    const BoxSeen seen = closeErrorBox([&] { QTest::mouseClick(f.BitBtn7->widget(), Qt::LeftButton); });
+    const bool pressed = press(f.BitBtn7);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
 
-    EXPECT_EQ(seen.caption, "Velmo2");
-    EXPECT_EQ(seen.text, "Out of memory.");
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(plat::ErrorBox::last(), "Out of memory.");
     EXPECT_TRUE(f.BitBtn7->Enabled()) << "the save failed";
     EXPECT_EQ(QFile(QString::fromStdString(file)).size(), size) << "the file as it was";
 }

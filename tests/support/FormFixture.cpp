@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "platform/BitBtn.h"
 #include "platform/FileDialog.h"
+#include "platform/FileOps.h"
 #include "platform/MessageDialog.h"
 #include "platform/Timer.h"
 
@@ -91,6 +92,7 @@ void FormTest::TearDown() {
     EXPECT_FALSE(plat::MessageDialog::dropNextAnswer()) << "a message dialog answer was never taken";
     EXPECT_FALSE(plat::FileDialog::dropNextAnswer()) << "a file dialog answer was never taken";
     EXPECT_FALSE(plat::ErrorBox::dropNextAnswer()) << "an error box answer was never taken";
+    EXPECT_FALSE(plat::fileops::dropNextFailure()) << "an injected file failure was never met";
     plat::Application::instance().setMainForm(nullptr);
     plat::Application::instance().OnHint = nullptr;
     form_.reset();
