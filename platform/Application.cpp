@@ -44,10 +44,14 @@ int Application::Run() {
         mainForm_->window()->setWindowIconText(win1252::toQt(title_));
         mainForm_->Show();
     }
+    terminated_ = false;
     return QApplication::exec();
 }
 
 void Application::Terminate() {
+    if (terminated_)
+        return;
+    terminated_ = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

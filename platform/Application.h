@@ -36,8 +36,10 @@ public:
     // Shows the main window and runs the loop until Terminate(); returns the loop's exit code,
     // 0 once Terminate() ends it.
     int Run();
-    // Posts a quit request; the loop ends when it takes it.
+    // Asks the loop to end; it ends when it takes the request. Once asked, later calls (closing
+    // the window on the way out, say) add nothing until Run starts again.
     void Terminate();
+    bool Terminated() const { return terminated_; }
 
     // The current hint and the handler called when it changes.
     const std::string& Hint() const { return hint_; }
@@ -79,6 +81,7 @@ private:
     std::string resourcePrefix_;
     Form* mainForm_ = nullptr;
     bool menuOpen_ = false;
+    bool terminated_ = false;
     bool hintHooked_ = false;
 };
 

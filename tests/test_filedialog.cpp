@@ -104,9 +104,9 @@ protected:
                 found << model->index(row, 0, view->rootIndex()).data().toString();
             return found;
         };
+        // A listing that takes in a name it should hide never settles on exactly these.
         const QSet<QString> all(awaited.begin(), awaited.end());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains(all); })) << "the listing is incomplete";
-        QTest::qWait(100); // let a late batch of the listing in, were there one
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names() == all; })) << "the listing is not the expected one";
         return names();
     }
 };
@@ -194,12 +194,15 @@ TEST_F(FileDialogTest, ATypedNameIsAcceptedWithTheDefaultExtension) {
             ASSERT_NE(edit, nullptr);
             edit->setText(c.typed);
             // Should a question come up after all, note it and answer it.
-            QTimer::singleShot(50, shown, [&] {
+            QTimer question;
+            question.setInterval(5);
+            QObject::connect(&question, &QTimer::timeout, [&] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                     asked = true;
                     box->reject();
                 }
             });
+            question.start();
             static_cast<QDialog*>(shown)->accept(); // as the Open or Save button does
         });
         EXPECT_FALSE(asked);

@@ -168,6 +168,12 @@ TEST_F(ListCommandsTest, ClickingARowPreviewsItsSpoonerism) {
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: " + std::to_string(row + 1));
     }
     EXPECT_EQ(focused(), qtWidget(f.ListBox1));
+    // A second click on the selected row shows its preview again.
+    const int row = f.ListBox1->Items.IndexOfExact("KALA PUTKI", 0);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(row));
+    f.SB1->SetSimpleText("");
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(row));
+    EXPECT_EQ(f.SB1->SimpleText(), " Sananmuunnoksena: PULA KATKI");
 }
 
 TEST_F(ListCommandsTest, DoubleClickCopiesTheRow) {

@@ -2,6 +2,7 @@
 
 #include "support/FormFixture.h"
 
+#include "platform/AccelText.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/Graphics.h"
@@ -10,6 +11,7 @@
 #include "platform/MessageDialog.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
+#include "platform/Win1252.h"
 #include "ui/Messages.h"
 
 #include <QAccessible>
@@ -185,6 +187,14 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     EXPECT_EQ(pointAt(f.BitBtn2), ""); // nor has a disabled button
     EXPECT_EQ(pointAt(f.BitBtn6), f.BitBtn6->Hint());
 
+    // Of a hint with a "|", the status line shows the part after it.
+    f.BitBtn6->SetHint("Avaa|Avaa uuden tiedoston");
+    EXPECT_EQ(pointAt(f.BitBtn6), "Avaa uuden tiedoston");
+    f.BitBtn6->SetHint("Avaa|");
+    EXPECT_EQ(pointAt(f.BitBtn6), "");
+    f.BitBtn6->SetHint(" Avaa uuden tiedoston");
+    EXPECT_EQ(pointAt(f.BitBtn6), f.BitBtn6->Hint());
+
     // A text written by a command stays until the hint changes.
     f.SB1->SetSimpleText(" preview");
     EXPECT_EQ(pointAt(f.BitBtn6), " preview");
@@ -201,6 +211,29 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     EXPECT_EQ(pointAt(f.ListBox1), "");
     qtMenu(f.Muokkaa1)->hide();
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
+}
+
+TEST_F(WindowTest, AboutAndHelpOpenTheirBoxes) {
+    TForm1& f = form();
+    struct Case {
+        plat::MenuItem* item;
+        const std::string& text;
+        plat::MsgKind kind;
+        QString caption;
+    };
+    const std::vector<Case> cases = {
+        {f.Tietojaohjelmasta1, velmo::AboutText, plat::MsgKind::Warning, "Warning"},
+        {f.Ohje1, velmo::HelpText, plat::MsgKind::Confirmation, "Confirm"},
+    };
+    for (const Case& c : cases) {
+        BoxSeen seen = closeModalBox([&] { choose(c.item); });
+        ASSERT_TRUE(seen.shown) << c.item->Name;
+        EXPECT_EQ(seen.caption, c.caption);
+        EXPECT_EQ(seen.text, plat::accelPlainText(plat::win1252::toQt(c.text)));
+        ASSERT_TRUE(plat::MessageDialog::last());
+        EXPECT_EQ(plat::MessageDialog::last()->kind, c.kind);
+        EXPECT_EQ(plat::MessageDialog::last()->buttons, plat::MsgButtons::Ok);
+    }
 }
 
 TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
