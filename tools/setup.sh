@@ -8,6 +8,7 @@ packages=(
   libvoikko-dev libvoikko1 voikko-fi
   fonts-liberation
   xvfb xauth
+  cups-daemon cups-client cups-filters libcups2-dev poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,332 @@
+// Printing on the real window through a print spooler of the test's own: the set-up and print
+// commands chosen from the menu, the jobs read back from the scheduler and its output files.
+
+#include "support/FormFixture.h"
+#include "support/PrivateCups.h"
+
+#include "platform/BitBtn.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/MessageDialog.h"
+#include "platform/PrintDialogs.h"
+#include "platform/Printer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+
+using namespace testing_support;
+using plat::PrintDialog;
+using plat::PrinterSettings;
+using plat::PrinterSetupDialog;
+
+namespace {
+
+const QString kQueue = "pdfq";
+
+class PrintTest : public FormTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cups.started()) << cups.error().toStdString();
+        FormTest::SetUp();
+    }
+    void TearDown() override {
+        plat::resetPrinter();
+        FormTest::TearDown();
+    }
+
+    void addRows(const std::vector<std::string>& rows) {
+        for (const std::string& r : rows)
+            form().ListBox1->Items.Add(r);
+    }
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
+            out.push_back(form().ListBox1->Items[i]);
+        return out;
+    }
+    // Chooses a menu item as the user does; an error box meanwhile is read and dismissed.
+    BoxSeen choose(plat::MenuItem* item) {
+        EXPECT_TRUE(item->Enabled()) << item->Name;
+        return closeErrorBox([&] { qtAction(item)->trigger(); });
+    }
+    // The next print dialog answers OK after edit; counts how often a dialog was answered.
+    void printDialogOk(std::function<void(PrinterSettings&)> edit = nullptr) {
+        PrintDialog::setNextAnswer([this, edit](PrinterSettings& s) {
+            ++dialogsAnswered;
+            if (edit)
+                edit(s);
+            return true;
+        });
+    }
+    void setupDialogOk(std::function<void(PrinterSettings&)> edit = nullptr) {
+        PrinterSetupDialog::setNextAnswer([this, edit](PrinterSettings& s) {
+            ++dialogsAnswered;
+            if (edit)
+                edit(s);
+            return true;
+        });
+    }
+    // Lines of text of a PDF, page by page, blank lines left out.
+    static std::vector<std::vector<std::string>> pages(const QString& pdf) {
+        std::vector<std::vector<std::string>> out;
+        QStringList texts = pdfText(pdf).split('\f');
+        if (!texts.isEmpty() && texts.back().trimmed().isEmpty())
+            texts.removeLast(); // pdftotext ends every page with a form feed
+        for (const QString& page : texts) {
+            out.emplace_back();
+            for (const QString& line : page.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    out.back().push_back(line.trimmed().toStdString());
+        }
+        return out;
+    }
+
+    PrivateCups cups;
+    int dialogsAnswered = 0;
+};
+
+// Runs action; every error box that opens meanwhile is read and dismissed with OK.
+std::vector<BoxSeen> allErrorBoxes(const std::function<void()>& action) {
+    std::vector<BoxSeen> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.push_back({true, box->windowTitle(), box->text()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    action();
+    return seen;
+}
+
+// Rows per page: the printable height over the height of a printed line.
+int rowsPerPage(const QString& queue) {
+    QPrinter p(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
+    QFont f("Liberation Sans");
+    f.setPixelSize(qRound(10 * p.resolution() / 72.0));
+    const QFontMetrics m(f, &p);
+    const int h = m.ascent() + m.descent() + 2;
+    return p.height() / h - 1;
+}
+
+TEST_F(PrintTest, EmptyListShowsTheTwoLineMessageAndNoDialog) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    printDialogOk();
+    plat::setNextMessageAnswer(plat::MsgResult::Ok);
+    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    const auto message = plat::lastMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text, cp("Kröhöm!...Listassa ei ole riviäkään...\nmitä pitäisi tulostaa????"));
+    EXPECT_EQ(message->kind, plat::MsgKind::Information);
+    EXPECT_EQ(message->buttons, plat::MsgButtons::Ok);
+    EXPECT_EQ(dialogsAnswered, 0);
+    EXPECT_TRUE(cups.jobs().empty());
+}
+
+TEST_F(PrintTest, CancelPrintsNothingAndShowsNothing) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB", "CC DD"});
+    PrintDialog::setNextAnswer([](PrinterSettings&) { return false; });
+    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    PrinterSetupDialog::setNextAnswer([](PrinterSettings& s) {
+        s.copies = 5;
+        return false;
+    });
+    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    EXPECT_EQ(plat::printer().settings().copies, 1) << "a cancelled dialog changes nothing";
+    EXPECT_FALSE(plat::printer().Printing());
+    EXPECT_TRUE(cups.jobs().empty());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "CC DD"}));
+}
+
+// One job through the spooler: the document the program handed in holds every row once, in list
+// order; the spooler's record has no document name and the copies asked for; the printer's output
+// holds the copies.
+TEST_F(PrintTest, OneJobThroughTheSpoolerWithThreeCopies) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"POSTI KULKEE", "KUSTI POLKEE", "AAMU KAHVI"});
+    printDialogOk([](PrinterSettings& s) { s.copies = 3; });
+    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    EXPECT_EQ(dialogsAnswered, 1);
+    EXPECT_FALSE(plat::printer().Printing());
+    ASSERT_TRUE(cups.waitForJobsDone());
+
+    const auto jobs = cups.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].state, 9) << "completed";
+    EXPECT_EQ(jobs[0].name, "");
+    EXPECT_EQ(jobs[0].copies, 3);
+
+    const std::vector<std::string> once{"AAMU KAHVI", "KUSTI POLKEE", "POSTI KULKEE"};
+    const QStringList documents = cups.spooledDocuments(jobs[0].id);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(pages(documents[0]), (std::vector<std::vector<std::string>>{once}));
+    EXPECT_EQ(pages(cups.output(kQueue)), (std::vector<std::vector<std::string>>{once, once, once}));
+    EXPECT_EQ(rows(), once) << "printing leaves the list as it was";
+    // The first row at the top-left corner of the printable area (18 and 36 points in), in a
+    // 10-point face: Liberation Sans is 1.117 of its size high from ascent to descent.
+    const PdfWord first = pdfFirstWord(documents[0]);
+    EXPECT_EQ(first.text, "AAMU");
+    EXPECT_NEAR(first.box.left(), 18.0, 0.2);
+    EXPECT_NEAR(first.box.top(), 36.0, 0.2);
+    EXPECT_NEAR(first.box.height(), 11.17, 0.1);
+}
+
+// The job's font: the list's typeface at 10 points at the printer's resolution.
+TEST_F(PrintTest, RowsGoOutInTheListsFontAtTenPoints) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"KUSTI POLKEE"});
+    printDialogOk();
+    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    const plat::Canvas& canvas = plat::printer().canvas();
+    EXPECT_EQ(canvas.font().Name, form().ListBox1->Font().Name);
+    EXPECT_EQ(canvas.font().Name, "Liberation Sans");
+    EXPECT_EQ(canvas.font().Size, 10);
+    const int resolution = QPrinter(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution).resolution();
+    EXPECT_EQ(canvas.face().pixelSize(), qRound(10 * resolution / 72.0)) << resolution << " dots per inch";
+}
+
+// A full page ends with an empty one; one row fewer gives a single page; a long list fills every
+// page but the last.
+TEST_F(PrintTest, PagesHoldTheirHeightOverTheLineHeightLessOne) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    const int n = rowsPerPage(kQueue);
+    ASSERT_GT(n, 10);
+    auto printRows = [&](int count) {
+        form().ListBox1->Clear();
+        for (int i = 0; i < count; ++i)
+            form().ListBox1->Items.Add("RIVI " + std::to_string(10000 + i));
+        const QString file = cups.output("file" + QString::number(count));
+        plat::Printer::setNextJobFile(file.toStdString());
+        printDialogOk();
+        EXPECT_FALSE(choose(form().Tulosta1).shown);
+        return file;
+    };
+    const QString full = printRows(n);
+    EXPECT_EQ(pdfPages(full), 2);
+    const auto fullPages = pages(full);
+    ASSERT_EQ(fullPages.size(), 2u);
+    EXPECT_EQ(fullPages[0].size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(fullPages[1].empty());
+
+    EXPECT_EQ(pdfPages(printRows(n - 1)), 1);
+
+    const auto many = pages(printRows(3 * n + 5));
+    ASSERT_EQ(many.size(), 4u);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(many[p].size(), static_cast<std::size_t>(n)) << "page " << p + 1;
+    EXPECT_EQ(many[3].size(), 5u);
+    EXPECT_EQ(many[0].front(), "RIVI 10000");
+    EXPECT_EQ(many[3].back(), "RIVI " + std::to_string(10000 + 3 * n + 4));
+}
+
+TEST_F(PrintTest, SetUpDialogChoosesThePrinterThatThePrintDialogOffersAndTheJobUses) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    ASSERT_TRUE(cups.addPdfQueue("other", false)) << cups.error().toStdString();
+    addRows({"AA BB"});
+    setupDialogOk([](PrinterSettings& s) {
+        EXPECT_EQ(s.printerName, "pdfq") << "the system's default";
+        s.printerName = "other";
+    });
+    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    PrinterSetupDialog::setNextAnswer([](PrinterSettings& s) {
+        s.printerName = "pdfq";
+        return false;
+    });
+    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    std::string offered;
+    printDialogOk([&](PrinterSettings& s) { offered = s.printerName; });
+    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    EXPECT_EQ(offered, "other");
+    ASSERT_TRUE(cups.waitForJobsDone());
+    EXPECT_EQ(pages(cups.output("other")), (std::vector<std::vector<std::string>>{{"AA BB"}}));
+    EXPECT_FALSE(QFile::exists(cups.output(kQueue)));
+}
+
+TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
+    addRows({"AA BB"});
+    for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
+        printDialogOk();
+        setupDialogOk();
+        const BoxSeen box = choose(item);
+        EXPECT_TRUE(box.shown) << item->Name;
+        EXPECT_EQ(box.caption, "Velmo2");
+        EXPECT_EQ(box.text, "There is no default printer currently selected.");
+    }
+    EXPECT_EQ(dialogsAnswered, 0);
+    EXPECT_FALSE(plat::printer().Printing());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB"}));
+}
+
+TEST_F(PrintTest, PrinterThatCannotBeOpenedFailsWithNoJobLeftOpen) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB", "CC DD"});
+    setupDialogOk();
+    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    ASSERT_TRUE(cups.removeQueue(kQueue)) << cups.error().toStdString();
+    printDialogOk();
+    const BoxSeen box = choose(form().Tulosta1);
+    EXPECT_EQ(box.text, "Printer selected is not valid.");
+    EXPECT_FALSE(plat::printer().Printing());
+    EXPECT_TRUE(cups.jobs().empty());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "CC DD"}));
+}
+
+// While the job is spooled the window answers: a command chosen meanwhile runs at a page end.
+// Printing again, or setting the printer up, then fails; the running job goes on.
+TEST_F(PrintTest, CommandsDuringAJobRunAtPageEndsAndCannotStartAnother) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    const int n = 2 * rowsPerPage(kQueue) + 3;
+    for (int i = 0; i < n; ++i)
+        form().ListBox1->Items.Add("RIVI " + std::to_string(10000 + i));
+    std::vector<int> pagesSeen;
+    QTimer::singleShot(0, [&] {
+        pagesSeen.push_back(plat::printer().PageNumber());
+        printDialogOk();
+        qtAction(form().Tulosta1)->trigger();
+        setupDialogOk();
+        qtAction(form().Tulostimenasetukset1)->trigger();
+    });
+    printDialogOk();
+    const std::vector<BoxSeen> boxes = allErrorBoxes([&] { qtAction(form().Tulosta1)->trigger(); });
+    ASSERT_EQ(pagesSeen, (std::vector<int>{2})) << "ran once the first page had ended";
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const BoxSeen& b : boxes)
+        EXPECT_EQ(b.text, "Printing in progress.");
+    EXPECT_FALSE(plat::printer().Printing());
+    ASSERT_TRUE(cups.waitForJobsDone());
+    const auto jobs = cups.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto printed = pages(cups.output(kQueue));
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printed[2].back(), "RIVI " + std::to_string(10000 + n - 1));
+}
+
+// A list emptied while the job runs ends the job through the list's index failure; the rows
+// written so far are printed.
+TEST_F(PrintTest, ListEmptiedDuringAJobEndsItWithTheRowsSoFar) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    const int n = rowsPerPage(kQueue);
+    for (int i = 0; i < n + 10; ++i)
+        form().ListBox1->Items.Add("RIVI " + std::to_string(10000 + i));
+    QTimer::singleShot(0, [&] { qtWidget(form().BitBtn8)->setFocus(), form().BitBtn8->Click(); });
+    printDialogOk();
+    const BoxSeen box = choose(form().Tulosta1);
+    EXPECT_EQ(box.text, QString("List index out of bounds (%1)").arg(n));
+    EXPECT_FALSE(plat::printer().Printing());
+    ASSERT_TRUE(cups.waitForJobsDone());
+    const auto printed = pages(cups.output(kQueue));
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(printed[1].empty());
+}
+
+} // namespace
