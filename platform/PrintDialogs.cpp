@@ -178,6 +178,10 @@ void PrintDialog::setNextAnswer(PrintDialogAnswer answer) {
     nextPrintAnswer = std::move(answer);
 }
 
+bool PrintDialog::dropNextAnswer() {
+    return take(nextPrintAnswer) != nullptr;
+}
+
 bool PrinterSetupDialog::Execute() {
     PrintDialogAnswer answer = take(nextSetupAnswer);
     PrinterSettings s = printer().settings();
@@ -189,6 +193,10 @@ bool PrinterSetupDialog::Execute() {
 
 void PrinterSetupDialog::setNextAnswer(PrintDialogAnswer answer) {
     nextSetupAnswer = std::move(answer);
+}
+
+bool PrinterSetupDialog::dropNextAnswer() {
+    return take(nextSetupAnswer) != nullptr;
 }
 
 } // namespace plat

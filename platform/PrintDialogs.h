@@ -19,8 +19,8 @@ enum class PrintDialogOption {
     poDisablePrintToFile
 };
 
-// Test aid for both dialogs: plays the user on the settings the dialog would show, returning
-// whether they pressed OK.
+// The answer of a dialog's test seam: plays the user on the settings the dialog would show,
+// returning whether they pressed OK.
 using PrintDialogAnswer = std::function<bool(PrinterSettings&)>;
 
 class PrintDialog {
@@ -33,8 +33,11 @@ public:
     // anything when there is no printer, and after OK with "Printing in progress" during a job.
     bool Execute();
 
-    // Test aid: the next Execute() shows nothing and answers as given; consumed once.
+    // The test seam, in the style of every modal service of the platform: the next Execute()
+    // shows nothing and answers as given, consumed once; dropNextAnswer discards one not taken
+    // and says whether there was one.
     static void setNextAnswer(PrintDialogAnswer answer);
+    static bool dropNextAnswer();
 };
 
 class PrinterSetupDialog {
@@ -45,8 +48,11 @@ public:
     // PrintDialog::Execute does.
     bool Execute();
 
-    // Test aid: the next Execute() shows nothing and answers as given; consumed once.
+    // The test seam, in the style of every modal service of the platform: the next Execute()
+    // shows nothing and answers as given, consumed once; dropNextAnswer discards one not taken
+    // and says whether there was one.
     static void setNextAnswer(PrintDialogAnswer answer);
+    static bool dropNextAnswer();
 };
 
 } // namespace plat

@@ -34,10 +34,6 @@ protected:
         ASSERT_TRUE(cups.started()) << cups.error().toStdString();
         FormTest::SetUp();
     }
-    void TearDown() override {
-        plat::resetPrinter();
-        FormTest::TearDown();
-    }
 
     void addRows(const std::vector<std::string>& rows) {
         for (const std::string& r : rows)
@@ -49,10 +45,9 @@ protected:
             out.push_back(form().ListBox1->Items[i]);
         return out;
     }
-    // Chooses a menu item as the user does; an error box meanwhile is read and dismissed.
-    BoxSeen choose(plat::MenuItem* item) {
-        EXPECT_TRUE(item->Enabled()) << item->Name;
-        return closeErrorBox([&] { qtAction(item)->trigger(); });
+    // Chooses a menu item as the user does; a box shown meanwhile is read and closed.
+    BoxSeen chooseSeeing(plat::MenuItem* item) {
+        return closeModalBox([&] { EXPECT_TRUE(choose(item)); });
     }
     // The next print dialog answers OK after edit; counts how often a dialog was answered.
     void printDialogOk(std::function<void(PrinterSettings&)> edit = nullptr) {
@@ -119,15 +114,13 @@ int rowsPerPage(const QString& queue) {
 
 TEST_F(PrintTest, EmptyListShowsTheTwoLineMessageAndNoDialog) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
-    printDialogOk();
-    plat::setNextMessageAnswer(plat::MsgResult::Ok);
-    EXPECT_FALSE(choose(form().Tulosta1).shown);
-    const auto message = plat::lastMessage();
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown) << "no print dialog";
+    const auto message = plat::MessageDialog::last();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, cp("Kröhöm!...Listassa ei ole riviäkään...\nmitä pitäisi tulostaa????"));
     EXPECT_EQ(message->kind, plat::MsgKind::Information);
     EXPECT_EQ(message->buttons, plat::MsgButtons::Ok);
-    EXPECT_EQ(dialogsAnswered, 0);
     EXPECT_TRUE(cups.jobs().empty());
 }
 
@@ -135,12 +128,12 @@ TEST_F(PrintTest, CancelPrintsNothingAndShowsNothing) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB", "CC DD"});
     PrintDialog::setNextAnswer([](PrinterSettings&) { return false; });
-    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
     PrinterSetupDialog::setNextAnswer([](PrinterSettings& s) {
         s.copies = 5;
         return false;
     });
-    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulostimenasetukset1).shown);
     EXPECT_EQ(plat::printer().settings().copies, 1) << "a cancelled dialog changes nothing";
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_TRUE(cups.jobs().empty());
@@ -154,7 +147,7 @@ TEST_F(PrintTest, OneJobThroughTheSpoolerWithThreeCopies) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"POSTI KULKEE", "KUSTI POLKEE", "AAMU KAHVI"});
     printDialogOk([](PrinterSettings& s) { s.copies = 3; });
-    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
     EXPECT_EQ(dialogsAnswered, 1);
     EXPECT_FALSE(plat::printer().Printing());
     ASSERT_TRUE(cups.waitForJobsDone());
@@ -185,7 +178,7 @@ TEST_F(PrintTest, RowsGoOutInTheListsFontAtTenPoints) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"KUSTI POLKEE"});
     printDialogOk();
-    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
     const plat::Canvas& canvas = plat::printer().canvas();
     EXPECT_EQ(canvas.font().Name, form().ListBox1->Font().Name);
     EXPECT_EQ(canvas.font().Name, "Liberation Sans");
@@ -207,7 +200,7 @@ TEST_F(PrintTest, PagesHoldTheirHeightOverTheLineHeightLessOne) {
         const QString file = cups.output("file" + QString::number(count));
         plat::Printer::setNextJobFile(file.toStdString());
         printDialogOk();
-        EXPECT_FALSE(choose(form().Tulosta1).shown);
+        EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
         return file;
     };
     const QString full = printRows(n);
@@ -236,15 +229,15 @@ TEST_F(PrintTest, SetUpDialogChoosesThePrinterThatThePrintDialogOffersAndTheJobU
         EXPECT_EQ(s.printerName, "pdfq") << "the system's default";
         s.printerName = "other";
     });
-    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulostimenasetukset1).shown);
     PrinterSetupDialog::setNextAnswer([](PrinterSettings& s) {
         s.printerName = "pdfq";
         return false;
     });
-    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulostimenasetukset1).shown);
     std::string offered;
     printDialogOk([&](PrinterSettings& s) { offered = s.printerName; });
-    EXPECT_FALSE(choose(form().Tulosta1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
     EXPECT_EQ(offered, "other");
     ASSERT_TRUE(cups.waitForJobsDone());
     EXPECT_EQ(pages(cups.output("other")), (std::vector<std::vector<std::string>>{{"AA BB"}}));
@@ -254,9 +247,11 @@ TEST_F(PrintTest, SetUpDialogChoosesThePrinterThatThePrintDialogOffersAndTheJobU
 TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
     addRows({"AA BB"});
     for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
-        printDialogOk();
-        setupDialogOk();
-        const BoxSeen box = choose(item);
+        if (item == form().Tulosta1)
+            printDialogOk();
+        else
+            setupDialogOk();
+        const BoxSeen box = chooseSeeing(item);
         EXPECT_TRUE(box.shown) << item->Name;
         EXPECT_EQ(box.caption, "Velmo2");
         EXPECT_EQ(box.text, "There is no default printer currently selected.");
@@ -270,10 +265,10 @@ TEST_F(PrintTest, PrinterThatCannotBeOpenedFailsWithNoJobLeftOpen) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB", "CC DD"});
     setupDialogOk();
-    EXPECT_FALSE(choose(form().Tulostimenasetukset1).shown);
+    EXPECT_FALSE(chooseSeeing(form().Tulostimenasetukset1).shown);
     ASSERT_TRUE(cups.removeQueue(kQueue)) << cups.error().toStdString();
     printDialogOk();
-    const BoxSeen box = choose(form().Tulosta1);
+    const BoxSeen box = chooseSeeing(form().Tulosta1);
     EXPECT_EQ(box.text, "Printer selected is not valid.");
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_TRUE(cups.jobs().empty());
@@ -288,15 +283,17 @@ TEST_F(PrintTest, CommandsDuringAJobRunAtPageEndsAndCannotStartAnother) {
     for (int i = 0; i < n; ++i)
         form().ListBox1->Items.Add("RIVI " + std::to_string(10000 + i));
     std::vector<int> pagesSeen;
-    QTimer::singleShot(0, [&] {
-        pagesSeen.push_back(plat::printer().PageNumber());
-        printDialogOk();
-        qtAction(form().Tulosta1)->trigger();
-        setupDialogOk();
-        qtAction(form().Tulostimenasetukset1)->trigger();
+    // Posted as the job is about to start, so that it waits for the job's first chance.
+    printDialogOk([&](PrinterSettings&) {
+        QTimer::singleShot(0, [&] {
+            pagesSeen.push_back(plat::printer().PageNumber());
+            printDialogOk();
+            EXPECT_TRUE(choose(form().Tulosta1));
+            setupDialogOk();
+            EXPECT_TRUE(choose(form().Tulostimenasetukset1));
+        });
     });
-    printDialogOk();
-    const std::vector<BoxSeen> boxes = allErrorBoxes([&] { qtAction(form().Tulosta1)->trigger(); });
+    const std::vector<BoxSeen> boxes = allErrorBoxes([&] { EXPECT_TRUE(choose(form().Tulosta1)); });
     ASSERT_EQ(pagesSeen, (std::vector<int>{2})) << "ran once the first page had ended";
     ASSERT_EQ(boxes.size(), 2u);
     for (const BoxSeen& b : boxes)
@@ -317,9 +314,13 @@ TEST_F(PrintTest, ListEmptiedDuringAJobEndsItWithTheRowsSoFar) {
     const int n = rowsPerPage(kQueue);
     for (int i = 0; i < n + 10; ++i)
         form().ListBox1->Items.Add("RIVI " + std::to_string(10000 + i));
-    QTimer::singleShot(0, [&] { qtWidget(form().BitBtn8)->setFocus(), form().BitBtn8->Click(); });
-    printDialogOk();
-    const BoxSeen box = choose(form().Tulosta1);
+    printDialogOk([&](PrinterSettings&) {
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(plat::printer().Printing());
+            EXPECT_TRUE(press(form().BitBtn8));
+        });
+    });
+    const BoxSeen box = chooseSeeing(form().Tulosta1);
     EXPECT_EQ(box.text, QString("List index out of bounds (%1)").arg(n));
     EXPECT_FALSE(plat::printer().Printing());
     ASSERT_TRUE(cups.waitForJobsDone());

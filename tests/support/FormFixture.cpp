@@ -5,6 +5,8 @@
 #include "platform/FileDialog.h"
 #include "platform/FileOps.h"
 #include "platform/MessageDialog.h"
+#include "platform/PrintDialogs.h"
+#include "platform/Printer.h"
 #include "platform/Timer.h"
 
 #include <QAbstractButton>
@@ -93,6 +95,9 @@ void FormTest::TearDown() {
     EXPECT_FALSE(plat::FileDialog::dropNextAnswer()) << "a file dialog answer was never taken";
     EXPECT_FALSE(plat::ErrorBox::dropNextAnswer()) << "an error box answer was never taken";
     EXPECT_FALSE(plat::fileops::dropNextFailure()) << "an injected file failure was never met";
+    EXPECT_FALSE(plat::PrintDialog::dropNextAnswer()) << "a print dialog answer was never taken";
+    EXPECT_FALSE(plat::PrinterSetupDialog::dropNextAnswer()) << "a printer set-up answer was never taken";
+    plat::resetPrinter();
     plat::Application::instance().setMainForm(nullptr);
     plat::Application::instance().OnHint = nullptr;
     form_.reset();
