@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
+#include "list/ListDocument.h"
 #include "platform/Application.h"
 #include "platform/Printer.h"
+#include "platform/ProgramArguments.h"
 #include "platform/RowCollator.h"
 #include "ui/Artwork.h"
 #include "ui/Form1.h"
@@ -19,11 +21,14 @@ void setUpApplication() {
     plat::RowCollator::setFallbackLocale("fi_FI");
 }
 
-int runProgram() {
+int runProgram(const std::string& listFile) {
     setUpApplication();
     plat::Application& app = plat::Application::instance();
     auto form = std::make_unique<TForm1>();
     app.setMainForm(form.get());
+    // Over the shown window, so that a failure's box has the window behind it.
+    if (!listFile.empty())
+        app.post([&] { OpenListFile(*form, plat::argumentFilePath(listFile)); });
     const int code = app.Run();
     form->Hide();
     plat::dispatch([&] { form->FormDestroy(form.get()); });

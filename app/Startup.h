@@ -1,13 +1,16 @@
 #pragma once
 // The program from start to end: the application object, the window, the loop, shutdown.
 
+#include <string>
+
 namespace velmo {
 
 // Sets the application object up as the program needs it (title, artwork, collation), in an
 // existing QApplication. Repeating it changes nothing.
 void setUpApplication();
 
-// Runs the program in an existing QApplication; returns the exit code.
-int runProgram();
+// Runs the program in an existing QApplication; returns the exit code. A non-empty listFile (a
+// command-line argument) is opened as Open opens a file once the window is shown.
+int runProgram(const std::string& listFile = {});
 
 } // namespace velmo

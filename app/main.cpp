@@ -1,8 +1,34 @@
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
-    return velmo::runProgram();
+    const velmo::CommandLine command = velmo::parseCommandLine(
+        argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
+    switch (command.action) {
+    case velmo::CommandLine::Action::Help:
+        std::fputs(velmo::helpText().c_str(), stdout);
+        return 0;
+    case velmo::CommandLine::Action::Version:
+        std::fputs(velmo::versionText().c_str(), stdout);
+        return 0;
+    case velmo::CommandLine::Action::Usage:
+        std::fputs(velmo::usageText().c_str(), stderr);
+        return 2;
+    case velmo::CommandLine::Action::Run:
+        break;
+    }
+    // Qt sees only the program's name: none of its options may change the window.
+    char name[] = "velmo2";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    QApplication qt(qtArgc, qtArgv);
+    // Wayland names the window's program by its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
+    return velmo::runProgram(command.file);
 }

@@ -32,6 +32,17 @@ void SetSaveCommandEnabled(TForm1& form, bool enabled) {
     form.BitBtn7->SetEnabled(enabled);
 }
 
+void OpenListFile(TForm1& form, const std::string& path) {
+    // Read whole before anything changes: a failure leaves the list as it was.
+    const std::string bytes = readListFileBytes(path);
+    form.ListBox1->Items.Assign(parseListFile(bytes));
+    ListFileName = path;
+    form.SetCaption(ListFileName);
+    form.Edit1->SetFocus();
+    SetSaveCommandEnabled(form, false);
+    form.rivi->SetCaption("");
+}
+
 std::string programFolder() {
     // An installed program's folder is the system's: the user's own folder stands in for it.
     const QString dir = QCoreApplication::applicationDirPath();
@@ -58,14 +69,7 @@ void TForm1::BitBtn6Click(Sender) {
         Edit1->SetFocus();
         return;
     }
-    // Read whole before anything changes: a failure leaves the list as it was.
-    const std::string bytes = readListFileBytes(OpenDialog1->FileName);
-    ListBox1->Items.Assign(parseListFile(bytes));
-    ListFileName = OpenDialog1->FileName;
-    SetCaption(ListFileName);
-    Edit1->SetFocus();
-    SetSaveCommandEnabled(*this, false);
-    rivi->SetCaption("");
+    OpenListFile(*this, OpenDialog1->FileName);
 }
 
 void TForm1::BitBtn7Click(Sender) {

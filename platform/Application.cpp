@@ -48,6 +48,11 @@ int Application::Run() {
     return QApplication::exec();
 }
 
+void Application::post(std::function<void()> handler) {
+    QMetaObject::invokeMethod(
+        this, [this, handler = std::move(handler)] { dispatch(handler); }, Qt::QueuedConnection);
+}
+
 void Application::Terminate() {
     if (terminated_)
         return;

@@ -36,6 +36,9 @@ public:
     // Shows the main window and runs the loop until Terminate(); returns the loop's exit code,
     // 0 once Terminate() ends it.
     int Run();
+    // Runs handler through dispatch() once the loop takes it: after the main window is shown when
+    // posted before Run().
+    void post(std::function<void()> handler);
     // Asks the loop to end; it ends when it takes the request. Once asked, later calls (closing
     // the window on the way out, say) add nothing until Run starts again.
     void Terminate();

@@ -1,4 +1,5 @@
-// Draws the program's artwork (window icon, button glyphs, the About picture) and writes it as PNG files.
+// Draws the program's artwork (window icon, button glyphs, the About picture) and writes it as PNG files;
+// the window icon also at the sizes of the desktop's icon theme, under hicolor/.
 //
 // Usage: artgen <output directory>
 // Every image is drawn from fixed data, so repeated runs give byte-identical files.
@@ -289,6 +290,24 @@ Grid iconGrid() {
             shaded.set(x, y, !nearSkull && r % 100 < 14 ? specks[(r >> 8) % 5] : 'k');
         }
     return shaded;
+}
+
+// The window icon at the sizes of a desktop's icon theme: whole multiples keep its pixels sharp,
+// the other sizes are smoothed down from the largest.
+void saveThemeIcons(const QImage& icon, const QString& dir) {
+    const int largest = 256;
+    const QImage big = icon.scaled(largest, largest, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    for (const int size : {16, 24, 32, 48, 64, 128, largest}) {
+        const QImage img = size % icon.width() == 0
+                               ? icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               : big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QString folder = QDir(dir).filePath(QStringLiteral("hicolor/%1x%1/apps").arg(size));
+        if (!QDir().mkpath(folder))
+            fail("cannot create " + folder.toStdString());
+        const QString path = QDir(folder).filePath(QStringLiteral("velmo2.png"));
+        if (!img.convertToFormat(QImage::Format_RGB888).save(path, "PNG"))
+            fail("cannot write " + path.toStdString());
+    }
 }
 
 // ---- button glyphs -------------------------------------------------------------------------------
@@ -720,7 +739,9 @@ int main(int argc, char** argv) {
     if (!QDir().mkpath(dir))
         fail("cannot create " + dir.toStdString());
 
-    save(quantised(iconGrid().toImage(0x000000, false)), dir, "icon.png", 32, 32);
+    const QImage icon = quantised(iconGrid().toImage(0x000000, false));
+    save(icon, dir, "icon.png", 32, 32);
+    saveThemeIcons(icon, dir);
     saveGlyph(gears(), kMagenta, dir, "muunnanappi.png", 20, 20);
     saveGlyph(clearGlyph(), kSilver, dir, "tyhjenna.png", 17, 17);
     saveGlyph(openIntoFolder(), kSilver, dir, "BitBtn1.png", 18, 19);

@@ -7,8 +7,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvoikko-dev libvoikko1 voikko-fi
   fonts-liberation
-  xvfb xauth
+  xvfb xauth x11-utils
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
+  desktop-file-utils appstream file dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+
+namespace velmo {
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine c;
+    if (arguments.empty())
+        return c;
+    const std::string& a = arguments.front();
+    if (arguments.size() == 1 && a == "--help")
+        c.action = CommandLine::Action::Help;
+    else if (arguments.size() == 1 && a == "--version")
+        c.action = CommandLine::Action::Version;
+    // A file whose name starts with "-" can still be named as ./-name.
+    else if (arguments.size() == 1 && !a.empty() && a.front() != '-')
+        c.file = a;
+    else
+        c.action = CommandLine::Action::Usage;
+    return c;
+}
+
+std::string helpText() {
+    return "Usage: velmo2 [FILE]\n"
+           "Collects Finnish spoonerisms; FILE is a list file to open at start.\n";
+}
+
+std::string versionText() {
+    return "Velmo II " VELMO_VERSION "\n";
+}
+
+std::string usageText() {
+    return "Usage: velmo2 [FILE] | --help | --version\n";
+}
+
+} // namespace velmo

@@ -1,0 +1,25 @@
+#pragma once
+// What the program was asked to do on its command line. Qt's own options are not taken: the window
+// is as its definition makes it, whatever the command line says.
+
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Usage };
+    Action action = Action::Run;
+    // The list file to open at start (as given, in the locale's encoding); empty for none.
+    std::string file;
+};
+
+// The arguments after the program's name.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The texts printed for --help, --version and a wrong command line; each ends with a newline.
+std::string helpText();
+std::string versionText();
+std::string usageText();
+
+} // namespace velmo

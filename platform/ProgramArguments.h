@@ -1,0 +1,13 @@
+#pragma once
+// The program's command line as the system hands it over: bytes in the locale's encoding.
+
+#include <string>
+
+namespace plat {
+
+// The full path, in Windows-1252, of the file named by a command-line argument (relative names
+// are taken from the current folder). Throws Exception "Cannot open file %s" when the code page
+// cannot hold the name: it would name another file.
+std::string argumentFilePath(const std::string& argument);
+
+} // namespace plat

@@ -1,0 +1,221 @@
+// The command line of the real program: every case starts the installed-to-be executable as a shell
+// or a file manager would, in an X server of its own, and looks at what it printed, how it ended
+// and which windows it showed.
+
+#include "support/FormFixture.h"
+
+#include "platform/Exception.h"
+#include "platform/ProgramArguments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+
+using testing_support::waitFor;
+
+namespace {
+
+// A private X server: the program's windows are shown for real and nothing else is there.
+class XServer {
+public:
+    XServer() {
+        process_.setProgram("Xvfb");
+        process_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        process_.start();
+        if (!process_.waitForStarted())
+            return;
+        waitFor([this] { return process_.canReadLine(); }, 20000);
+        const QByteArray line = process_.readLine().trimmed();
+        if (!line.isEmpty())
+            display_ = ":" + QString::fromLatin1(line);
+    }
+    ~XServer() {
+        process_.terminate();
+        process_.waitForFinished();
+    }
+    const QString& display() const { return display_; }
+
+private:
+    QProcess process_;
+    QString display_;
+};
+
+struct Window {
+    QString name;
+    QString instance;
+    QString wmClass;
+};
+
+// The program's top-level windows on the display: those with a window class (Qt's helper windows
+// have none).
+std::vector<Window> windowsOn(const QString& display) {
+    QProcess xwininfo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    xwininfo.setProcessEnvironment(env);
+    xwininfo.start("xwininfo", {"-root", "-children"});
+    xwininfo.waitForFinished();
+    std::vector<Window> out;
+    static const QRegularExpression line(R"re(0x[0-9a-f]+ "([^"]*)": \("([^"]*)" "([^"]*)"\))re");
+    for (const QString& l : QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            out.push_back({m.captured(1), m.captured(2), m.captured(3)});
+    }
+    return out;
+}
+
+QStringList namesOf(const std::vector<Window>& windows) {
+    QStringList names;
+    for (const Window& w : windows)
+        names << w.name;
+    names.sort();
+    return names;
+}
+
+QString desktopEntryKey(const QString& key) {
+    QFile f(VELMO_SOURCE_DIR "/desktop/" VELMO_DESKTOP_ID ".desktop");
+    if (!f.open(QIODevice::ReadOnly))
+        return "<no desktop entry>";
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(key.toUtf8() + "="))
+            return QString::fromUtf8(l.mid(key.size() + 1));
+    return "<no " + key + ">";
+}
+
+constexpr int kRunsOn = -1;
+#define kUsage "Usage: velmo2 [FILE] | --help | --version\n"
+
+struct Case {
+    const char* what;
+    QStringList arguments;
+    int exitCode;           // kRunsOn: the program stays running with the windows below
+    QStringList windows;    // sorted names; "<file>" stands for the full path of the list file
+    const char* printed;    // on standard output
+    const char* complained; // on standard error
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<XServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+    static std::unique_ptr<XServer> server;
+};
+
+std::unique_ptr<XServer> CommandLineTest::server;
+
+TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
+    const Case& c = GetParam();
+    ASSERT_FALSE(server->display().isEmpty()) << "no X server";
+    QTemporaryDir dir;
+    {
+        QFile list(dir.filePath("lista.txt"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("AA BB\r\nKUSTI POLKEE\r\n");
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
+    const QString listPath = QDir(dir.path()).filePath("lista.txt");
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", server->display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(VELMO2_EXECUTABLE, c.arguments);
+    ASSERT_TRUE(program.waitForStarted());
+
+    if (c.exitCode == kRunsOn) {
+        QStringList expected;
+        for (const QString& w : c.windows)
+            expected << (w == "<file>" ? listPath : w);
+        expected.sort();
+        std::vector<Window> shown;
+        const bool appeared = waitFor(
+            [&] {
+                shown = windowsOn(server->display());
+                return namesOf(shown) == expected;
+            },
+            20000);
+        const QStringList names = namesOf(shown);
+        EXPECT_TRUE(appeared) << "windows: " << names.join(" | ").toStdString();
+        EXPECT_EQ(program.state(), QProcess::Running);
+        // The task bar groups the window under the desktop entry's icon by this class.
+        for (const Window& w : shown) {
+            EXPECT_EQ(w.instance, "velmo2");
+            EXPECT_EQ(w.wmClass, desktopEntryKey("StartupWMClass"));
+        }
+        program.kill();
+        program.waitForFinished();
+    } else {
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+    }
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QString::fromUtf8(c.printed));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    if (c.exitCode == kRunsOn)
+        EXPECT_FALSE(errors.contains("Usage")) << errors.toStdString();
+    else
+        EXPECT_EQ(errors, QString::fromUtf8(c.complained));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(
+        Case{"none", {}, kRunsOn, {"Velmo II"}, "", ""},
+        Case{"a list file by a relative name", {"lista.txt"}, kRunsOn, {"<file>"}, "", ""},
+        Case{"a file that is missing", {"puuttuu.txt"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
+        Case{"a folder", {"kansio"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
+        Case{"help",
+             {"--help"},
+             0,
+             {},
+             "Usage: velmo2 [FILE]\nCollects Finnish spoonerisms; FILE is a list file to open at start.\n",
+             ""},
+        Case{"version", {"--version"}, 0, {}, "Velmo II " VELMO_VERSION "\n", ""},
+        Case{"an unknown option", {"--frobnicate"}, 2, {}, "", kUsage},
+        Case{"two files", {"lista.txt", "lista.txt"}, 2, {}, "", kUsage},
+        Case{"help with a file", {"--help", "lista.txt"}, 2, {}, "", kUsage},
+        Case{"Qt's style option", {"-style", "fusion"}, 2, {}, "", kUsage},
+        Case{"Qt's title option", {"-qwindowtitle", "X"}, 2, {}, "", kUsage},
+        Case{"Qt's right-to-left option", {"-reverse"}, 2, {}, "", kUsage},
+        Case{"an empty argument", {""}, 2, {}, "", kUsage}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                name += ch;
+        return name;
+    });
+
+// The name handed over by the system becomes the full path that Open would have been given.
+TEST(ArgumentFilePath, IsTheFullPathOfTheNamedFile) {
+    const QString cwd = QDir::currentPath();
+    EXPECT_EQ(plat::argumentFilePath("lista.txt"), QDir(cwd).filePath("lista.txt").toStdString());
+    EXPECT_EQ(plat::argumentFilePath("/tmp/a/../lista.txt"), "/tmp/lista.txt");
+    // "sää" in the locale's UTF-8 is one byte a letter in the code page.
+    EXPECT_EQ(plat::argumentFilePath("/tmp/s\xC3\xA4\xC3\xA4.txt"), "/tmp/s\xE4\xE4.txt");
+}
+
+TEST(ArgumentFilePath, RefusesANameTheCodePageCannotHold) {
+    try {
+        plat::argumentFilePath("/tmp/\xC5\x91.txt"); // o with double acute
+        ADD_FAILURE() << "no failure";
+    } catch (const plat::Exception& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file /tmp/?.txt");
+    }
+}
+
+} // namespace

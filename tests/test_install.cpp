@@ -1,0 +1,161 @@
+// The installed program: the build's install rules into a temporary root, checked by the
+// desktop's own validators, and the Debian package made from the same rules.
+
+#include "support/FormFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output; // standard output and error together
+};
+
+Outcome run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
+    QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForStarted() || !p.waitForFinished(300000))
+        return {-1, program.toStdString() + " did not run"};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll().toStdString()};
+}
+
+const QString kDesktopEntry = "usr/share/applications/" VELMO_DESKTOP_ID ".desktop";
+const QString kMetainfo = "usr/share/metainfo/" VELMO_DESKTOP_ID ".metainfo.xml";
+const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString iconPath(int size) {
+    return QString("usr/share/icons/hicolor/%1x%1/apps/velmo2.png").arg(size);
+}
+
+// Every file the program puts on the system, relative to the root.
+std::set<std::string> expectedFiles() {
+    std::set<std::string> files = {"usr/bin/velmo2", kDesktopEntry.toStdString(), kMetainfo.toStdString(),
+                                   "usr/share/doc/velmo2/copyright"};
+    for (const int size : kIconSizes)
+        files.insert(iconPath(size).toStdString());
+    return files;
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    // One install for the suite: the rules do not change between its tests.
+    static void SetUpTestSuite() {
+        root = new QTemporaryDir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESTDIR", root->path());
+        installed = run(CMAKE_COMMAND, {"--install", VELMO_BUILD_DIR, "--prefix", "/usr"}, env);
+    }
+    static void TearDownTestSuite() {
+        delete root;
+        root = nullptr;
+    }
+    static QString at(const QString& path) { return QDir(root->path()).filePath(path); }
+
+    static QTemporaryDir* root;
+    static Outcome installed;
+};
+
+QTemporaryDir* InstallTest::root = nullptr;
+Outcome InstallTest::installed;
+
+TEST_F(InstallTest, PutsTheProgramItsEntryItsIconsAndItsMetainfoWhereADesktopLooks) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    std::set<std::string> files;
+    QDirIterator it(root->path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(QDir(root->path()).relativeFilePath(it.next()).toStdString());
+    EXPECT_EQ(files, expectedFiles());
+    EXPECT_TRUE(QFileInfo(at("usr/bin/velmo2")).isExecutable());
+}
+
+TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheValidators) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    const Outcome entry = run("desktop-file-validate", {at(kDesktopEntry)});
+    EXPECT_EQ(entry.exitCode, 0) << entry.output;
+    // desktop-file-validate passes a file with only hints; they are faults here all the same.
+    EXPECT_EQ(entry.output, "");
+    const Outcome metainfo = run("appstreamcli", {"validate", "--no-net", at(kMetainfo)});
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
+}
+
+TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramOnAFile) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    QFile f(at(kDesktopEntry));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(f.readAll());
+    for (const char* line : {"Name=Velmo II", "Exec=velmo2 %f", "Icon=velmo2", "MimeType=text/plain;"})
+        EXPECT_TRUE(entry.split('\n').contains(line)) << line;
+}
+
+// The theme's icons are the window's icon: the same pixels, enlarged by whole factors, and at the
+// other sizes close to it.
+TEST_F(InstallTest, ThemeIconsAreTheWindowIcon) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    const QImage window = QImage(":/ui/art/icon.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(window.size(), QSize(32, 32));
+    for (const int size : kIconSizes) {
+        const QImage icon = QImage(at(iconPath(size))).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(icon.size(), QSize(size, size)) << size;
+        if (size % 32 == 0) {
+            EXPECT_EQ(icon, window.scaled(size, size)) << size;
+            continue;
+        }
+        const QImage reference = window.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        long difference = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb a = icon.pixel(x, y), b = reference.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(difference / (size * size * 3), 24) << size;
+    }
+}
+
+// The package is made from the very install rules, with the run-time needs that no library scan
+// can find named by hand.
+TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
+    QTemporaryDir out;
+    const Outcome made =
+        run(CPACK_COMMAND, {"-G", "DEB", "--config", VELMO_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const QString deb = out.filePath("velmo2_" VELMO_VERSION "_amd64.deb");
+    ASSERT_TRUE(QFile::exists(deb)) << made.output;
+
+    const Outcome listing = run("dpkg-deb", {"-c", deb});
+    ASSERT_EQ(listing.exitCode, 0) << listing.output;
+    std::set<std::string> files;
+    std::string mode;
+    for (const QString& line : QString::fromStdString(listing.output).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('d'))
+            continue;
+        QString path = line.section(' ', -1);
+        path.remove(0, path.startsWith("./") ? 2 : 0);
+        files.insert(path.toStdString());
+        if (path == "usr/bin/velmo2")
+            mode = line.left(10).toStdString();
+    }
+    EXPECT_EQ(files, expectedFiles());
+    EXPECT_EQ(mode, "-rwxr-xr-x");
+
+    const Outcome depends = run("dpkg-deb", {"-f", deb, "Depends"});
+    ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    for (const char* package : {"libc6", "libqt6widgets6", "fonts-liberation", "qt6-qpa-plugins"})
+        EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
+}
+
+} // namespace
