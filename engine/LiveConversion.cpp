@@ -36,6 +36,7 @@ void TForm1::Edit1Change(Sender) {
     muunnanappi->Click();
     LocateEntryRow(Edit1->Text());
     UpdateRowIndicator();
+    showSuggestions();
 }
 
 void TForm1::LocateEntryRow(const std::string& text) {

@@ -65,7 +65,11 @@ void TForm1::ListBox1Click(Sender) {
 }
 
 void TForm1::ListBox1DblClick(Sender) {
-    plat::Clipboard::SetAsText(ListBox1->Items[ListBox1->ItemIndex()]);
-    SB1->SetSimpleText("Leikep\xF6yd\xE4lle kopioitu \"" + ListBox1->Items[ListBox1->ItemIndex()] + "\"");
+    copyWithNotice(ListBox1->Items[ListBox1->ItemIndex()]);
     Edit1->SetFocus();
+}
+
+void TForm1::copyWithNotice(const std::string& text) {
+    plat::Clipboard::SetAsText(text);
+    SB1->SetSimpleText("Leikep\xF6yd\xE4lle kopioitu \"" + text + "\"");
 }

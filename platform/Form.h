@@ -64,6 +64,7 @@ private:
     friend class FormWindow;
     friend class MainMenu;
     friend class MenuItem;
+    friend class ToolWindow;
     friend struct TestAccess;
 
     QMainWindow* window() const;

@@ -17,8 +17,8 @@ constexpr std::uint16_t vkBack = 8, vkTab = 9, vkClear = 12, vkReturn = 13, vkSh
                         vkNext = 34, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39,
                         vkDown = 40, vkInsert = 45, vkDelete = 46, vkNumpad0 = 96, vkNumpad2 = 98,
                         vkNumpad4 = 100, vkNumpad6 = 102, vkNumpad8 = 104, vkMultiply = 106, vkAdd = 107,
-                        vkSubtract = 109, vkDecimal = 110, vkDivide = 111, vkF1 = 112, vkNumLock = 144,
-                        vkOemPlus = 187, vkOemMinus = 189, vkOemPeriod = 190, vkOem2 = 191;
+                        vkSubtract = 109, vkDecimal = 110, vkDivide = 111, vkF1 = 112, vkF2 = 113,
+                        vkNumLock = 144, vkOemPlus = 187, vkOemMinus = 189, vkOemPeriod = 190, vkOem2 = 191;
 
 // The virtual-key code of a key event; the keypad's digits with the numeric lock on give
 // vkNumpad0..9, with it off the arrow and paging keys. 0 for keys without one.

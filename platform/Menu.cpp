@@ -110,8 +110,13 @@ void trackHints(QMenu* menu) {
 }
 
 QKeySequence toKeySequence(TShortCut shortcut) {
-    int key = shortcut & 0xFF;
-    QKeyCombination combo(Qt::Key(key >= 'A' && key <= 'Z' ? key : 0));
+    const int key = shortcut & 0xFF;
+    constexpr int vkF24 = vkF1 + 23;
+    Qt::Key qtKey = Qt::Key(0);
+    if (key >= 'A' && key <= 'Z')
+        qtKey = Qt::Key(key);
+    else if (key >= vkF1 && key <= vkF24)
+        qtKey = Qt::Key(Qt::Key_F1 + (key - vkF1));
     Qt::KeyboardModifiers mods;
     if (shortcut & scShift)
         mods |= Qt::ShiftModifier;
@@ -119,7 +124,7 @@ QKeySequence toKeySequence(TShortCut shortcut) {
         mods |= Qt::ControlModifier;
     if (shortcut & scAlt)
         mods |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(mods, combo.key()));
+    return QKeySequence(QKeyCombination(mods, qtKey));
 }
 
 } // namespace

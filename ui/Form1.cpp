@@ -11,6 +11,7 @@
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
+#include "platform/ToolWindow.h"
 #include "ui/Artwork.h"
 
 using plat::Bevel;
@@ -145,6 +146,9 @@ void TForm1::createComponents() {
     PrintDialog1->Name = "PrintDialog1";
     PrinterSetupDialog1 = new plat::PrinterSetupDialog;
     PrinterSetupDialog1->Name = "PrinterSetupDialog1";
+
+    Ehdotukset = make<plat::ToolWindow>("Ehdotukset");
+    Ehdotukset->SetCaption("Ehdotukset");
 }
 
 void TForm1::createMenu() {
@@ -168,6 +172,9 @@ void TForm1::createMenu() {
         Muokkaa1->Add("Vaihdaylalatekstienpaikkaa1", "Vaihda yl\xE4/ala -tekstien paikkaa");
     Vaihdasanojenjrjestyskentss1 =
         Muokkaa1->Add("Vaihdasanojenjrjestyskentss1", "Vaihda sanojen j\xE4rjestys kent\xE4ss\xE4");
+    N3 = Muokkaa1->Add("N3", "-");
+    Ehdotukset1 = Muokkaa1->Add("Ehdotukset1", "Ehdotukset");
+    Ehdotukset1->SetShortCut(plat::ShortCut(plat::vkF2, 0));
 
     Tietoja1 = MainMenu1->AddMenu("Tietoja1", "Tietoja ");
     Tietojaohjelmasta1 = Tietoja1->Add("Tietojaohjelmasta1", "Tietoja ohjelmasta");
@@ -216,4 +223,6 @@ void TForm1::bindEvents() {
     Vaihdasanojenjrjestyskentss1->OnClick = on(&TForm1::BitBtn5Click);
     Tietojaohjelmasta1->OnClick = on(&TForm1::Tietojaohjelmasta1Click);
     Ohje1->OnClick = on(&TForm1::Ohje1Click);
+    Ehdotukset1->OnClick = on(&TForm1::Ehdotukset1Click);
+    Ehdotukset->OnDblClick = on(&TForm1::EhdotuksetDblClick);
 }

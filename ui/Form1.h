@@ -23,6 +23,7 @@ class Shape;
 class StaticText;
 class StatusBar;
 class Timer;
+class ToolWindow;
 } // namespace plat
 
 class TForm1 : public plat::Form {
@@ -72,6 +73,8 @@ public:
     plat::MenuItem* N1;
     plat::MenuItem* Vaihdaylalatekstienpaikkaa1;
     plat::MenuItem* Vaihdasanojenjrjestyskentss1;
+    plat::MenuItem* N3;
+    plat::MenuItem* Ehdotukset1;
     plat::MenuItem* Tietoja1;
     plat::MenuItem* Tietojaohjelmasta1;
     plat::MenuItem* Ohje1;
@@ -79,6 +82,7 @@ public:
     plat::FileDialog* SaveDialog1;
     plat::PrintDialog* PrintDialog1;
     plat::PrinterSetupDialog* PrinterSetupDialog1;
+    plat::ToolWindow* Ehdotukset;
 
     // Application shell (app/)
     void FormCreate(Sender);
@@ -100,11 +104,19 @@ public:
     void BitBtn4Click(Sender);
     void BitBtn5Click(Sender);
 
+    // Suggestions window (engine/)
+    void Ehdotukset1Click(Sender);
+    void EhdotuksetDblClick(Sender);
+    // Fills the suggestions window from the entry; nothing while it is hidden.
+    void showSuggestions();
+
     // Phrase list (list/)
     void BitBtn2Click(Sender);
     void BitBtn3Click(Sender);
     void ListBox1Click(Sender);
     void ListBox1DblClick(Sender);
+    // Puts text on the clipboard and tells so in the status line.
+    void copyWithNotice(const std::string& text);
 
     // List document (list/)
     void BitBtn8Click(Sender);

@@ -19,6 +19,11 @@ extern const std::string MsgNoSelection;
 // Printing an empty list; two lines.
 extern const std::string MsgEmptyPrintList;
 
+// The suggestions window's column titles, and what its word column says once when no Finnish
+// dictionary is installed.
+extern const std::string SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle;
+extern const std::string SuggestionNoDictionary;
+
 // The question asked before a row is removed.
 std::string RemoveQuestion(const std::string& row);
 

@@ -1,0 +1,163 @@
+#include "platform/ToolWindow.h"
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Win1252.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace plat {
+
+class ToolWindowView : public QWidget {
+public:
+    explicit ToolWindowView(QWidget* parent)
+        : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        // Typing goes on in the form while this window is shown.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_WindowPropagation);
+    }
+};
+
+namespace {
+
+class RowTable : public QTreeWidget {
+public:
+    RowTable(ToolWindow* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {}
+    std::function<void(int row)> onActivated;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QTreeWidget::mouseDoubleClickEvent(e);
+        if (QTreeWidgetItem* item = itemAt(e->position().toPoint()))
+            onActivated(indexOfTopLevelItem(item));
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+            return QTreeWidget::keyPressEvent(e);
+        onActivated(owner_->ItemIndex());
+    }
+
+private:
+    ToolWindow* owner_;
+};
+
+} // namespace
+
+ToolWindow::ToolWindow(Form& owner, const std::string& name) : owner_(owner) {
+    Name = name;
+}
+
+ToolWindow::~ToolWindow() {
+    delete view_.data();
+}
+
+void ToolWindow::makeView() {
+    if (view_)
+        return;
+    view_ = new ToolWindowView(owner_.window());
+    view_->setObjectName(QString::fromStdString(Name));
+    view_->setWindowTitle(win1252::toQt(caption_));
+    view_->setAccessibleName(win1252::toQt(caption_));
+    auto* table = new RowTable(this, view_);
+    table->onActivated = [this](int row) { activated(row); };
+    table_ = table;
+    table_->setObjectName(QString::fromStdString(Name) + "Rows");
+    table_->setAccessibleName(win1252::toQt(caption_));
+    table_->setRootIsDecorated(false);
+    table_->setUniformRowHeights(true);
+    table_->setAllColumnsShowFocus(true);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->header()->setStretchLastSection(true);
+    QStringList titles;
+    for (const auto& t : titles_)
+        titles << win1252::toQt(t);
+    table_->setColumnCount(static_cast<int>(titles_.size()));
+    table_->setHeaderLabels(titles);
+    for (const auto& row : cells_) {
+        auto* item = new QTreeWidgetItem(table_);
+        for (std::size_t c = 0; c < row.size(); ++c)
+            item->setText(static_cast<int>(c), win1252::toQt(row[c]));
+    }
+    auto* layout = new QVBoxLayout(view_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(table_);
+    view_->resize(420, 130);
+}
+
+void ToolWindow::SetCaption(const std::string& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    if (view_)
+        view_->setWindowTitle(win1252::toQt(caption));
+}
+
+void ToolWindow::SetColumns(const std::vector<std::string>& titles) {
+    titles_ = titles;
+    for (auto& row : cells_)
+        row.resize(titles_.size());
+}
+
+void ToolWindow::SetRowCount(int rows) {
+    cells_.resize(static_cast<std::size_t>(std::max(rows, 0)), std::vector<std::string>(titles_.size()));
+    if (!view_)
+        return;
+    while (table_->topLevelItemCount() > rows)
+        delete table_->takeTopLevelItem(table_->topLevelItemCount() - 1);
+    while (table_->topLevelItemCount() < rows)
+        new QTreeWidgetItem(table_);
+}
+
+const std::string& ToolWindow::Cell(int row, int column) const {
+    return cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
+void ToolWindow::SetCell(int row, int column, const std::string& text) {
+    std::string& cell = cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+    if (cell == text)
+        return;
+    cell = text;
+    if (view_)
+        table_->topLevelItem(row)->setText(column, win1252::toQt(text));
+}
+
+int ToolWindow::ItemIndex() const {
+    if (!view_ || !table_->currentItem())
+        return -1;
+    return table_->indexOfTopLevelItem(table_->currentItem());
+}
+
+bool ToolWindow::Visible() const {
+    return view_ && view_->isVisible();
+}
+
+void ToolWindow::Show() {
+    makeView();
+    if (view_->isVisible())
+        return;
+    const QRect frame = owner_.window()->frameGeometry();
+    view_->move(frame.right() + 8, frame.top());
+    view_->show();
+}
+
+void ToolWindow::Hide() {
+    if (view_)
+        view_->hide();
+}
+
+void ToolWindow::activated(int row) {
+    if (row < 0 || !OnDblClick)
+        return;
+    table_->setCurrentItem(table_->topLevelItem(row));
+    dispatch([this] { OnDblClick(this); });
+}
+
+} // namespace plat

@@ -1,0 +1,193 @@
+// The suggestions window: opened and closed from the menu and with F2, filled live from the entry,
+// copying a row, and costing nothing while hidden.
+
+#include "support/FormFixture.h"
+
+#include "engine/Suggestions.h"
+#include "platform/Edit.h"
+#include "platform/Menu.h"
+#include "platform/Speller.h"
+#include "platform/StaticText.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolWindow.h"
+#include "platform/Win1252.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTreeWidget>
+#include <set>
+
+using namespace testing_support;
+
+namespace {
+
+// A fixed list of words, counting how often it is asked.
+struct WordList : plat::SpellBackend {
+    WordList(std::set<std::string> words, int* asked, bool installed = true)
+        : words_(std::move(words)), asked_(asked), installed_(installed) {}
+    bool available() override { return installed_; }
+    bool accepts(const std::string& word) override {
+        ++*asked_;
+        return installed_ && words_.count(word) > 0;
+    }
+    std::set<std::string> words_;
+    int* asked_;
+    bool installed_;
+};
+
+enum Row { TwoLetters, Careful, Consonants, Syllable };
+
+class SuggestionWindowTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        useWords({"HAAMU", "KONTTI", "HANTTI"});
+    }
+    void TearDown() override {
+        plat::Speller::setBackend(nullptr);
+        FormTest::TearDown();
+    }
+    void useWords(std::set<std::string> words, bool installed = true) {
+        plat::Speller::setBackend(std::make_unique<WordList>(std::move(words), &asked, installed));
+    }
+
+    QWidget* toolWindow() { return qtWindow(form())->findChild<QWidget*>("Ehdotukset"); }
+    QTreeWidget* rows() { return qtWindow(form())->findChild<QTreeWidget*>("EhdotuksetRows"); }
+    bool shown() { return toolWindow() && toolWindow()->isVisible(); }
+    // What the window shows in a cell.
+    std::string drawn(int row, int column) {
+        return plat::win1252::fromQt(rows()->topLevelItem(row)->text(column));
+    }
+    void pressF2() { QTest::keyClick(focused(), Qt::Key_F2); }
+    // Alt+M opens "Muokkaa"; E is the one item there that begins with it.
+    void chooseFromMenu() {
+        QTest::keyClick(focused(), Qt::Key_M, Qt::AltModifier);
+        ASSERT_TRUE(waitFor([&] { return qtMenu(form().Muokkaa1)->isVisible(); }));
+        QTest::keyClick(qtMenu(form().Muokkaa1), Qt::Key_E);
+    }
+    QPoint rowCentre(int row) { return rows()->visualItemRect(rows()->topLevelItem(row)).center(); }
+
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(SuggestionWindowTest, TheItemEndsTheEditMenuAfterASeparator) {
+    TForm1& f = form();
+    const auto actions = qtMenu(f.Muokkaa1)->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(actions.back(), qtAction(f.Ehdotukset1));
+    EXPECT_EQ(actions.back()->text(), "Ehdotukset");
+    EXPECT_EQ(actions.back()->shortcut().toString(), "F2");
+    EXPECT_EQ(f.N3->Name, "N3");
+}
+
+TEST_F(SuggestionWindowTest, MenuItemAndF2ShowAndHideTheWindow) {
+    TForm1& f = form();
+    EXPECT_EQ(toolWindow(), nullptr); // never opened: no window at all
+    chooseFromMenu();
+    ASSERT_TRUE(waitFor([&] { return shown(); }));
+    EXPECT_EQ(toolWindow()->windowTitle(), "Ehdotukset");
+    EXPECT_GT(toolWindow()->geometry().left(), qtWindow(f)->frameGeometry().right());
+    EXPECT_EQ(focused(), qtWidget(f.Edit1)); // typing goes on in the entry
+    chooseFromMenu();
+    EXPECT_FALSE(shown());
+
+    pressF2();
+    EXPECT_TRUE(shown());
+    pressF2();
+    EXPECT_FALSE(shown());
+
+    pressF2();
+    toolWindow()->close();
+    EXPECT_FALSE(shown());
+    pressF2();
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(SuggestionWindowTest, EveryKeyUpdatesEveryRule) {
+    pressF2();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(drawn(Careful, 0), "Tarkka");
+    EXPECT_EQ(drawn(Careful, 1), "\x97"); // the empty entry: no rule applies
+    const std::string pair = "HAAMU KONTTI";
+    for (std::size_t n = 1; n <= pair.size(); ++n) {
+        typeKeys(QString::fromStdString(pair.substr(n - 1, 1)));
+        const std::string typed = pair.substr(0, n);
+        EXPECT_EQ(drawn(Careful, 1), velmo::CarefulRule(typed).value_or("\x97")) << typed;
+        EXPECT_EQ(drawn(TwoLetters, 1), velmo::TwoLetterRule(typed).value_or("\x97")) << typed;
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"Kaksi kirjainta", "KOAMU HANTTI", "ei, kyll\xE4"},
+        {"Tarkka", "KOOMU HANTTI", "ei, kyll\xE4"},
+        {"Konsonantit", "KAAMU HONTTI", "ei, ei"},
+        {"Tavu", "KOMU HAANTTI", "ei, ei"},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(drawn(r, c), expected[r][c]) << r << "," << c;
+}
+
+TEST_F(SuggestionWindowTest, WordsAreCheckedByVoikko) {
+    plat::Speller::setBackend(nullptr);
+    pressF2();
+    typeKeys("ILTA MUKAVA");
+    EXPECT_EQ(drawn(Careful, 1), plat::win1252::fromQt(QString::fromUtf8("MULTA IKÄVÄ")));
+    EXPECT_EQ(drawn(Careful, 2), "kyll\xE4, kyll\xE4");
+    form().Edit1->SetText("HAAMU KONTTI");
+    EXPECT_EQ(drawn(Careful, 1), "KOOMU HANTTI");
+    EXPECT_EQ(drawn(Careful, 2), "ei, kyll\xE4");
+}
+
+TEST_F(SuggestionWindowTest, WithoutADictionaryTheWordColumnSaysSoOnce) {
+    useWords({}, false);
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    EXPECT_EQ(drawn(TwoLetters, 2), velmo::SuggestionNoDictionary);
+    for (int r : {Careful, Consonants, Syllable})
+        EXPECT_EQ(drawn(r, 2), "") << r;
+    EXPECT_EQ(drawn(Careful, 1), "KOOMU HANTTI");
+    EXPECT_EQ(form().Edit2->Caption(), "KOAMU HANTTI");
+}
+
+TEST_F(SuggestionWindowTest, DoubleClickOrEnterCopiesTheResult) {
+    TForm1& f = form();
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    QTest::mouseDClick(rows()->viewport(), Qt::LeftButton, {}, rowCentre(Careful));
+    EXPECT_EQ(QApplication::clipboard()->text(), "KOOMU HANTTI");
+    EXPECT_EQ(f.SB1->SimpleText(), cp("Leikepöydälle kopioitu \"KOOMU HANTTI\""));
+
+    rows()->setCurrentItem(rows()->topLevelItem(Consonants));
+    QTest::keyClick(rows(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), "KAAMU HONTTI");
+    EXPECT_EQ(f.SB1->SimpleText(), cp("Leikepöydälle kopioitu \"KAAMU HONTTI\""));
+
+    // A rule that does not apply has nothing to copy.
+    f.Edit1->SetText("KALA");
+    QTest::mouseDClick(rows()->viewport(), Qt::LeftButton, {}, rowCentre(Syllable));
+    EXPECT_EQ(QApplication::clipboard()->text(), "KAAMU HONTTI");
+}
+
+TEST_F(SuggestionWindowTest, AHiddenWindowComputesNothing) {
+    TForm1& f = form();
+    typeKeys("HAAMU KONTTI");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(toolWindow(), nullptr);
+    pressF2();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(drawn(Careful, 1), "KOOMU HANTTI");
+    pressF2();
+    const int before = asked;
+    f.Edit1->SetText("FRAKKI KONTT");
+    QTest::keyClick(focused(), Qt::Key_End);
+    typeKeys("I");
+    EXPECT_EQ(asked, before);
+    EXPECT_EQ(drawn(Careful, 1), "KOOMU HANTTI");
+    // Shown again, it catches up with the entry.
+    pressF2();
+    EXPECT_EQ(drawn(Careful, 1), "KOKKI FRANTTI");
+}
