@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
+
 namespace plat {
 namespace {
 
@@ -27,6 +29,9 @@ AccelText piece(const AccelText& whole, qsizetype from, qsizetype to) {
     out.shown = whole.shown.mid(from, to - from);
     if (whole.underlined >= from && whole.underlined < to)
         out.underlined = static_cast<int>(whole.underlined - from);
+    for (int i : whole.alsoUnderlined)
+        if (i >= from && i < to)
+            out.alsoUnderlined.push_back(static_cast<int>(i - from));
     return out;
 }
 
@@ -77,8 +82,12 @@ AccelText parseAccel(const QString& text) {
         }
         if (++i == text.size())
             break;
-        if (text[i] != u'&' && out.underlined < 0)
-            out.underlined = static_cast<int>(out.shown.size());
+        if (text[i] != u'&') {
+            if (out.underlined < 0)
+                out.underlined = static_cast<int>(out.shown.size());
+            else
+                out.alsoUnderlined.push_back(static_cast<int>(out.shown.size()));
+        }
         out.shown += text[i];
     }
     return out;
@@ -101,7 +110,8 @@ void drawAccelText(QPainter& painter, const QRect& rect, Qt::Alignment alignment
     QString marked;
     marked.reserve(text.shown.size() + 8);
     for (qsizetype i = 0; i < text.shown.size(); ++i) {
-        if (i == text.underlined)
+        if (i == text.underlined ||
+            std::find(text.alsoUnderlined.begin(), text.alsoUnderlined.end(), i) != text.alsoUnderlined.end())
             marked += u'&';
         if (text.shown[i] == u'&')
             marked += u'&';

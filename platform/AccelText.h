@@ -2,6 +2,7 @@
 // Text with "&" accelerator prefixes: "&x" shows x underlined, "&&" shows one "&".
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
@@ -11,18 +12,23 @@ class QSize;
 
 namespace plat {
 
-// Text as shown: the prefixes taken out, and the index in shown of the character to
-// underline (-1: none).
+// Text as shown: the prefixes taken out, the index in shown of the first underlined character,
+// the accelerator (-1: none), and those of the characters underlined after it.
 struct AccelText {
+    AccelText() = default;
+    AccelText(QString text, int first = -1, std::vector<int> more = {})
+        : shown(std::move(text)), underlined(first), alsoUnderlined(std::move(more)) {}
+
     QString shown;
     int underlined = -1;
+    std::vector<int> alsoUnderlined;
     // Whether letter, in either case, is the underlined character.
     bool accelerates(QChar letter) const;
     bool operator==(const AccelText&) const = default;
 };
 
-// Only the first "&x" underlines, as one widget has one accelerator; later ones just drop
-// their "&". A "&" at the very end has nothing to prefix and is dropped too.
+// Every "&x" underlines its x; the first is the accelerator, as one widget has one. A "&" at
+// the very end has nothing to prefix and is dropped.
 AccelText parseAccel(const QString& text);
 
 // The text without prefixes, for screen readers and the like.

@@ -132,6 +132,7 @@ void Application::HandleException(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, win1252::toQt(title_), win1252::toQt(errorBoxText(message)),
                     QMessageBox::Ok);
     box.setObjectName("ErrorBox");
+    box.setTextFormat(Qt::PlainText); // a file name is shown as it is, tags and all
     box.exec();
     if (active)
         active->activateWindow();

@@ -114,7 +114,8 @@ void Form::SetCaption(const std::string& caption) {
     if (caption == caption_)
         return;
     caption_ = caption;
-    window()->setWindowTitle(win1252::toQt(caption));
+    // Qt takes "[*]" in a title for its modified-mark placeholder; doubled it shows as it is.
+    window()->setWindowTitle(win1252::toQt(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void Form::SetIcon(const QIcon& icon) {

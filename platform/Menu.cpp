@@ -142,6 +142,8 @@ MainMenu::MainMenu(Form& owner, const std::string& name) : owner_(owner), bar_(n
     Name = name;
     bar_->setObjectName(QString::fromStdString(name));
     bar_->setStyle(menuStyle());
+    // The system's menu font, for the bar as for its menus, not the window's.
+    bar_->setFont(QApplication::font("QMenu"));
     bar_->installEventFilter(letterPicker());
     owner.setMenu(bar_);
 }
@@ -149,6 +151,7 @@ MainMenu::MainMenu(Form& owner, const std::string& name) : owner_(owner), bar_(n
 MenuItem* MainMenu::AddMenu(const std::string& name, const std::string& caption) {
     QMenu* menu = bar_->addMenu(shown(caption));
     menu->setObjectName(QString::fromStdString(name));
+    menu->setFont(bar_->font());
     trackHints(menu);
     menus_.push_back(std::make_unique<MenuItem>(owner_, menu->menuAction(), menu, name, caption));
     return menus_.back().get();

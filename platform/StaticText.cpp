@@ -13,7 +13,10 @@ namespace {
 // QLabel for its accessible role and plain text; the drawing is our own.
 class TextView : public QLabel {
 public:
-    explicit TextView(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::NoFocus); }
+    explicit TextView(QWidget* parent) : QLabel(parent) {
+        setFocusPolicy(Qt::NoFocus);
+        setTextFormat(Qt::PlainText);
+    }
     AccelText accel;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool sunken = false;

@@ -29,6 +29,8 @@ using testing_support::cp;
 namespace plat {
 void PrintTo(const AccelText& t, std::ostream* os) {
     *os << '"' << t.shown.toStdString() << "\" underlined " << t.underlined;
+    for (int i : t.alsoUnderlined)
+        *os << ", " << i;
 }
 void PrintTo(MsgResult r, std::ostream* os) {
     static const char* names[] = {"Ok", "Yes", "No", "Cancel"};
@@ -104,18 +106,19 @@ TEST(AccelText, ParsesPrefixes) {
         const char* in;
         const char* shown;
         int underlined;
+        std::vector<int> alsoUnderlined = {};
     };
     const std::vector<Case> cases = {
         {"&Vie", "Vie", 0},     {"Vie &listaan", "Vie listaan", 4},
         {"a&&b", "a&b", -1},    {"&&&x", "&x", 1},
         {"x&", "x", -1},        {"&", "", -1},
-        {"", "", -1},           {"&a&b", "ab", 0},
+        {"", "", -1},           {"&a&b", "ab", 0, {1}},
         {"a & b", "a  b", 2},   {"&&", "&", -1},
-        {"plain", "plain", -1},
+        {"plain", "plain", -1}, {"&a&&b&c&d", "a&bcd", 0, {3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(plat::parseAccel(utf8(c.in)), (AccelText{utf8(c.shown), c.underlined}));
+        EXPECT_EQ(plat::parseAccel(utf8(c.in)), (AccelText{utf8(c.shown), c.underlined, c.alsoUnderlined}));
         EXPECT_EQ(plat::accelPlainText(utf8(c.in)), utf8(c.shown));
     }
 }
@@ -148,6 +151,19 @@ TEST(AccelText, UnderlinesOnlyTheMarkedCharacter) {
                 EXPECT_LE(x, right + 1);
                 EXPECT_GE(y, 5 + fm.ascent() - 1);
             }
+}
+
+TEST(AccelText, UnderlinesAfterEveryPrefix) {
+    // Each "&" underlines the character after it, as Qt's own mnemonic drawing does.
+    const AccelText two = plat::parseAccel("&m&w");
+    EXPECT_EQ(render(two), render({"&m&w", -1}, Qt::TextShowMnemonic));
+    EXPECT_NE(render(two), render({"mw", 0}));
+    // In a wrapped text the underlines go with their characters.
+    const QFontMetrics fm{QFont()};
+    const auto lines = plat::wrapAccelLines(plat::parseAccel("&aa b&b"), fm, fm.horizontalAdvance("aa b"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (AccelText{"aa", 0}));
+    EXPECT_EQ(lines[1], (AccelText{"bb", -1, {1}}));
 }
 
 TEST(AccelText, DrawsAmpersandsOfShownText) {
