@@ -38,26 +38,33 @@ public:
     }
 };
 
-// Runs open, answering each dialog that comes up with the key given, sent where the keyboard
-// is; returns how many came up.
+// Runs open, answering each dialog that comes up with the key given, once the dialog has the
+// keyboard, as a user would; returns how many answers it took (one: a single dialog that heard
+// its key).
 int dialogsAnswered(const std::function<void()>& open, Qt::Key answer) {
-    int shown = 0;
+    int answers = 0;
+    int waits = 0;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible() || ++shown > 3) {
-            if (dlg && shown > 3)
-                dlg->reject();
+        if (!dlg || !dlg->isVisible())
+            return;
+        if (answers >= 3 || ++waits > 1000) {
+            ADD_FAILURE() << "the dialog stays open";
+            dlg->reject();
             return;
         }
+        if (QApplication::activeWindow() != dlg)
+            return;
+        ++answers;
         QWidget* keyboard = QApplication::focusWidget();
         QTest::keyClick(keyboard ? keyboard : dlg, answer);
     });
     poll.start();
     open();
     poll.stop();
-    return shown;
+    return answers;
 }
 
 } // namespace
