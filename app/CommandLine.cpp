@@ -20,8 +20,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string helpText() {
-    return "Usage: velmo2 [FILE]\n"
-           "Collects Finnish spoonerisms; FILE is a list file to open at start.\n";
+    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO]\n"
+           "Sananmuunnosten ker\xE4in; TIEDOSTO on lista, joka avataan heti.\n";
 }
 
 std::string versionText() {
@@ -29,7 +29,7 @@ std::string versionText() {
 }
 
 std::string usageText() {
-    return "Usage: velmo2 [FILE] | --help | --version\n";
+    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --help | --version\n";
 }
 
 } // namespace velmo

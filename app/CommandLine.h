@@ -17,7 +17,8 @@ struct CommandLine {
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The texts printed for --help, --version and a wrong command line; each ends with a newline.
+// The texts printed for --help, --version and a wrong command line (Windows-1252); each ends with
+// a newline.
 std::string helpText();
 std::string versionText();
 std::string usageText();

@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "platform/ProgramArguments.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,13 +12,13 @@ int main(int argc, char** argv) {
         argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
     switch (command.action) {
     case velmo::CommandLine::Action::Help:
-        std::fputs(velmo::helpText().c_str(), stdout);
+        plat::printOut(velmo::helpText());
         return 0;
     case velmo::CommandLine::Action::Version:
-        std::fputs(velmo::versionText().c_str(), stdout);
+        plat::printOut(velmo::versionText());
         return 0;
     case velmo::CommandLine::Action::Usage:
-        std::fputs(velmo::usageText().c_str(), stderr);
+        plat::printError(velmo::usageText());
         return 2;
     case velmo::CommandLine::Action::Run:
         break;

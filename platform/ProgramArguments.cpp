@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace plat {
 
 std::string argumentFilePath(const std::string& argument) {
@@ -14,6 +16,14 @@ std::string argumentFilePath(const std::string& argument) {
     if (win1252::toQt(path) != full)
         throw Exception(format("Cannot open file %s", path));
     return path;
+}
+
+void printOut(const std::string& text) {
+    std::fputs(win1252::toQt(text).toLocal8Bit().constData(), stdout);
+}
+
+void printError(const std::string& text) {
+    std::fputs(win1252::toQt(text).toLocal8Bit().constData(), stderr);
 }
 
 } // namespace plat

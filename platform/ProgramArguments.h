@@ -10,4 +10,8 @@ namespace plat {
 // cannot hold the name: it would name another file.
 std::string argumentFilePath(const std::string& argument);
 
+// Writes Windows-1252 text to the standard output or error in the locale's encoding.
+void printOut(const std::string& text);
+void printError(const std::string& text);
+
 } // namespace plat

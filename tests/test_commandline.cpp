@@ -91,7 +91,7 @@ QString desktopEntryKey(const QString& key) {
 }
 
 constexpr int kRunsOn = -1;
-#define kUsage "Usage: velmo2 [FILE] | --help | --version\n"
+#define kUsage "Käyttö: velmo2 [TIEDOSTO] | --help | --version\n"
 
 struct Case {
     const char* what;
@@ -166,7 +166,7 @@ TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QString::fromUtf8(c.printed));
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     if (c.exitCode == kRunsOn)
-        EXPECT_FALSE(errors.contains("Usage")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("velmo2 [TIEDOSTO]")) << errors.toStdString();
     else
         EXPECT_EQ(errors, QString::fromUtf8(c.complained));
 }
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"--help"},
              0,
              {},
-             "Usage: velmo2 [FILE]\nCollects Finnish spoonerisms; FILE is a list file to open at start.\n",
+             "Käyttö: velmo2 [TIEDOSTO]\nSananmuunnosten keräin; TIEDOSTO on lista, joka avataan heti.\n",
              ""},
         Case{"version", {"--version"}, 0, {}, "Velmo II " VELMO_VERSION "\n", ""},
         Case{"an unknown option", {"--frobnicate"}, 2, {}, "", kUsage},
