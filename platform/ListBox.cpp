@@ -6,7 +6,7 @@
 #include "platform/RowStore.h"
 #include "platform/Win1252.h"
 
-#include <QAbstractItemView>
+#include <QListView>
 #include <QAbstractListModel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,10 +64,11 @@ QString visiblePart(std::string_view row, const QFontMetrics& metrics, int width
 
 // The rows have one height, so every question about them (where a row is, which row is at a
 // point, how far the list scrolls) is arithmetic, and a paint draws only the rows on screen. A
-// change of the rows costs what is visible, whatever the list's length.
-class ListView : public QAbstractItemView {
+// change of the rows costs what is visible, whatever the list's length. A QListView only so that
+// assistive technology knows it as a list: its own layout, a pass over every row, never runs.
+class ListView : public QListView {
 public:
-    ListView(ListBox* box, QWidget* parent) : QAbstractItemView(parent), box_(box) {
+    ListView(ListBox* box, QWidget* parent) : QListView(parent), box_(box) {
         setSelectionMode(QAbstractItemView::SingleSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -202,6 +203,15 @@ protected:
         QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
         viewport()->update();
     }
+    void doItemsLayout() override {
+        updateGeometries();
+        viewport()->update();
+    }
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    }
+    QSize viewportSizeHint() const override { return QAbstractItemView::viewportSizeHint(); }
     void reset() override {
         QAbstractItemView::reset();
         // A new list shows from its first row.
@@ -247,7 +257,7 @@ protected:
     }
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-        QAbstractItemView::currentChanged(current, previous);
+        QListView::currentChanged(current, previous);
         if (!box_->syncing_)
             box_->userSelected(current.isValid() ? current.row() : -1);
     }

@@ -9,6 +9,7 @@
 #include "platform/ListBox.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -175,4 +176,19 @@ TEST_F(ListViewTest, AFailedOpenLeavesTheListAsItWas) {
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, rowRect(122).center());
     EXPECT_EQ(f.ListBox1->ItemIndex(), 122);
     EXPECT_TRUE(view()->selectionModel()->isSelected(view()->model()->index(122, 0)));
+}
+
+TEST_F(ListViewTest, RowsReportThemselvesToAssistiveTechnology) {
+    TForm1& f = form();
+    load({"AA BB", "CC DD", "EE FF"});
+    f.ListBox1->SetItemIndex(1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    QAccessibleInterface* row = list->child(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), "CC DD");
+    EXPECT_TRUE(row->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
 }
