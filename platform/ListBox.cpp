@@ -6,8 +6,8 @@
 #include "platform/RowStore.h"
 #include "platform/Win1252.h"
 
-#include <QListView>
 #include <QAbstractListModel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
