@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 namespace plat {
 namespace {
@@ -28,6 +29,30 @@ PrintDialogAnswer take(PrintDialogAnswer& slot) {
     return answer;
 }
 
+// Qt's own dialog leaves the page choices of its options on whatever its options say; these are
+// switched off again each time it shows.
+class LimitedPrintDialog : public QPrintDialog {
+public:
+    LimitedPrintDialog(QPrinter* printer, QWidget* parent, bool pages, bool selection)
+        : QPrintDialog(printer, parent), pages_(pages), selection_(selection) {}
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        for (const char* name : {"printRange", "pagesRadioButton", "from", "to", "pagesLineEdit"})
+            if (auto* w = findChild<QWidget*>(QLatin1String(name)))
+                w->setEnabled(pages_);
+        for (const char* name : {"printSelection", "printCurrentPage"})
+            if (auto* w = findChild<QWidget*>(QLatin1String(name)))
+                w->setEnabled(selection_ && std::string_view(name) == "printSelection");
+    }
+
+private:
+    bool pages_;
+    bool selection_;
+};
+
 bool showPrintDialog(PrinterSettings& s, const std::set<PrintDialogOption>& options) {
     QPrinter scratch(QPrinterInfo::printerInfo(QString::fromStdString(s.printerName)),
                      QPrinter::HighResolution);
@@ -35,9 +60,10 @@ bool showPrintDialog(PrinterSettings& s, const std::set<PrintDialogOption>& opti
     scratch.setPageOrientation(s.orientation);
     scratch.setCopyCount(s.copies);
     scratch.setCollateCopies(s.collate);
-    QPrintDialog dialog(&scratch, QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
     auto has = [&](PrintDialogOption o) { return options.count(o) != 0; };
+    LimitedPrintDialog dialog(&scratch, QApplication::activeWindow(), has(PrintDialogOption::poPageNums),
+                              has(PrintDialogOption::poSelection));
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, has(PrintDialogOption::poPrintToFile));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, has(PrintDialogOption::poPageNums));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, has(PrintDialogOption::poSelection));

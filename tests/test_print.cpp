@@ -13,10 +13,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace testing_support;
@@ -102,14 +105,23 @@ std::vector<BoxSeen> allErrorBoxes(const std::function<void()>& action) {
     return seen;
 }
 
-// Rows per page: the printable height over the height of a printed line.
-int rowsPerPage(const QString& queue) {
+// The height of a printed line in device pixels, and the printer's resolution.
+struct LineHeight {
+    int pixels;
+    int resolution;
+};
+LineHeight lineHeight(const QString& queue) {
     QPrinter p(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
     QFont f("Liberation Sans");
     f.setPixelSize(qRound(10 * p.resolution() / 72.0));
     const QFontMetrics m(f, &p);
-    const int h = m.ascent() + m.descent() + 2;
-    return p.height() / h - 1;
+    return {m.ascent() + m.descent() + 2, p.resolution()};
+}
+
+// Rows per page: the printable height over the height of a printed line, less one.
+int rowsPerPage(const QString& queue) {
+    QPrinter p(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
+    return p.height() / lineHeight(queue).pixels - 1;
 }
 
 TEST_F(PrintTest, EmptyListShowsTheTwoLineMessageAndNoDialog) {
@@ -155,6 +167,7 @@ TEST_F(PrintTest, OneJobThroughTheSpoolerWithThreeCopies) {
     const auto jobs = cups.jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].state, 9) << "completed";
+    EXPECT_TRUE(jobs[0].hasName);
     EXPECT_EQ(jobs[0].name, "");
     EXPECT_EQ(jobs[0].copies, 3);
 
@@ -166,19 +179,29 @@ TEST_F(PrintTest, OneJobThroughTheSpoolerWithThreeCopies) {
     EXPECT_EQ(rows(), once) << "printing leaves the list as it was";
     // The first row at the top-left corner of the printable area (18 and 36 points in), in a
     // 10-point face: Liberation Sans is 1.117 of its size high from ascent to descent.
-    const PdfWord first = pdfFirstWord(documents[0]);
-    EXPECT_EQ(first.text, "AAMU");
-    EXPECT_NEAR(first.box.left(), 18.0, 0.2);
-    EXPECT_NEAR(first.box.top(), 36.0, 0.2);
-    EXPECT_NEAR(first.box.height(), 11.17, 0.1);
+    // Lines are the text's height and two pixels apart.
+    const std::vector<PdfWord> words = pdfWords(documents[0]);
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[0].text, "AAMU");
+    EXPECT_NEAR(words[0].box.left(), 18.0, 0.2);
+    EXPECT_NEAR(words[0].box.top(), 36.0, 0.2);
+    EXPECT_NEAR(words[0].box.height(), 11.17, 0.1);
+    const LineHeight h = lineHeight(kQueue);
+    EXPECT_NEAR(words[2].box.top() - words[0].box.top(), h.pixels * 72.0 / h.resolution, 0.01);
+    EXPECT_NEAR(words[4].box.top() - words[2].box.top(), h.pixels * 72.0 / h.resolution, 0.01);
 }
 
 // The job's font: the list's typeface at 10 points at the printer's resolution.
-TEST_F(PrintTest, RowsGoOutInTheListsFontAtTenPoints) {
+TEST_F(PrintTest, OnePageJobIsInTheListsFontAtTenPointsAndAnswersAtItsEnd) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"KUSTI POLKEE"});
-    printDialogOk();
+    // A one-page job lets the waiting events run once it has ended, before the command returns.
+    std::vector<bool> printingSeen;
+    printDialogOk([&](PrinterSettings&) {
+        QTimer::singleShot(0, [&] { printingSeen.push_back(plat::printer().Printing()); });
+    });
     EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
+    EXPECT_EQ(printingSeen, std::vector<bool>{false});
     const plat::Canvas& canvas = plat::printer().canvas();
     EXPECT_EQ(canvas.font().Name, form().ListBox1->Font().Name);
     EXPECT_EQ(canvas.font().Name, "Liberation Sans");
@@ -261,12 +284,14 @@ TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB"}));
 }
 
+// The selected printer is gone by the time the job starts; the job goes to no other printer.
 TEST_F(PrintTest, PrinterThatCannotBeOpenedFailsWithNoJobLeftOpen) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB", "CC DD"});
     setupDialogOk();
     EXPECT_FALSE(chooseSeeing(form().Tulostimenasetukset1).shown);
     ASSERT_TRUE(cups.removeQueue(kQueue)) << cups.error().toStdString();
+    ASSERT_TRUE(cups.addPdfQueue("other")) << cups.error().toStdString();
     printDialogOk();
     const BoxSeen box = chooseSeeing(form().Tulosta1);
     EXPECT_EQ(box.text, "Printer selected is not valid.");
@@ -328,6 +353,50 @@ TEST_F(PrintTest, ListEmptiedDuringAJobEndsItWithTheRowsSoFar) {
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0].size(), static_cast<std::size_t>(n));
     EXPECT_TRUE(printed[1].empty());
+}
+
+// The real print dialog for the selected printer: no print to file among the printers, all pages
+// the only range the options offer; its Cancel prints nothing.
+TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB"});
+    struct Seen {
+        bool shown = false;
+        QStringList printers;
+        bool allChecked = false;
+        std::vector<std::string> rangesOffered;
+    } seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || seen.shown)
+            return;
+        seen.shown = true;
+        if (auto* printers = d->findChild<QComboBox*>("printers"))
+            for (int i = 0; i < printers->count(); ++i)
+                seen.printers << printers->itemText(i);
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text() == "&Options >>")
+                b->click();
+        for (QRadioButton* r : d->findChildren<QRadioButton*>()) {
+            if (r->objectName() == "printAll")
+                seen.allChecked = r->isVisible() && r->isChecked();
+            else if ((r->objectName().startsWith("print") || r->objectName() == "pagesRadioButton") &&
+                     r->isVisible() && r->isEnabled())
+                seen.rangesOffered.push_back(r->objectName().toStdString());
+        }
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text() == "Cancel")
+                b->click();
+    });
+    poll.start();
+    EXPECT_TRUE(choose(form().Tulosta1));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.printers, QStringList{kQueue});
+    EXPECT_TRUE(seen.allChecked);
+    EXPECT_EQ(seen.rangesOffered, std::vector<std::string>{});
+    EXPECT_TRUE(cups.jobs().empty());
 }
 
 } // namespace

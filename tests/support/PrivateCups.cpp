@@ -106,7 +106,8 @@ PrivateCups::PrivateCups() {
         identity;
     const QString conf = QString("Listen %1\nBrowsing No\nDefaultShared No\nLogLevel info\n"
                                  "PreserveJobHistory Yes\nPreserveJobFiles Yes\nMaxJobs 0\nWebInterface No\n"
-                                 "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
+                                 "<Policy default>\nJobPrivateAccess all\nJobPrivateValues none\n<Limit "
+                                 "All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
                                  "<Location />\nOrder deny,allow\n</Location>\n")
                              .arg(socket_);
     if (!writeFile(d + "/cups-files.conf", files.toUtf8()) || !writeFile(d + "/cupsd.conf", conf.toUtf8()) ||
@@ -271,15 +272,18 @@ int pdfPages(const QString& path) {
 
 namespace testing_support {
 
-PdfWord pdfFirstWord(const QString& path) {
+std::vector<PdfWord> pdfWords(const QString& path) {
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    const QRegularExpressionMatch m = word.match(run("pdftotext", {"-bbox", path, "-"}));
-    if (!m.hasMatch())
-        return {};
-    const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-    return {m.captured(5).toStdString(),
-            QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)};
+    std::vector<PdfWord> out;
+    auto it = word.globalMatch(run("pdftotext", {"-bbox", path, "-"}));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        out.push_back({m.captured(5).toStdString(),
+                       QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
+    }
+    return out;
 }
 
 } // namespace testing_support

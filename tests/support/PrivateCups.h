@@ -57,12 +57,12 @@ private:
 
 // The text of a PDF file, pages separated by form feeds (pdftotext).
 QString pdfText(const QString& path);
-// The first word of a PDF file and its box in points from the top-left corner of its page.
+// A word of a PDF file and its box in points from the top-left corner of its page.
 struct PdfWord {
     std::string text;
     QRectF box;
 };
-PdfWord pdfFirstWord(const QString& path);
+std::vector<PdfWord> pdfWords(const QString& path);
 // The number of pages of a PDF file (pdfinfo); -1 when it cannot be read.
 int pdfPages(const QString& path);
 
