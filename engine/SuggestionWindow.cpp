@@ -16,33 +16,13 @@ constexpr const char* kCannotApply = "\x97"; // an em dash
 
 enum Column { RuleColumn, ResultColumn, WordsColumn };
 
-struct Rule {
-    const char* name;
-    std::optional<std::string> (*apply)(const std::string& text, const WordTest& isWord);
-};
-
-const Rule kRules[] = {
-    {"Kaksi kirjainta", [](const std::string& t, const WordTest&) { return TwoLetterRule(t); }},
-    {"Tarkka", [](const std::string& t, const WordTest& isWord) { return CarefulRule(t, isWord); }},
-    {"Konsonantit", [](const std::string& t, const WordTest&) { return ConsonantRule(t); }},
-    {"Tavu", [](const std::string& t, const WordTest&) { return SyllableRule(t); }},
-};
-constexpr int kRuleCount = static_cast<int>(std::size(kRules));
-
-// "kyllä" or "ei" for each word of result, in order.
-std::string wordMarks(const std::string& result) {
+// "kyllä" or "ei" for each word of a result, in order.
+std::string wordMarks(const std::vector<bool>& words) {
     std::string marks;
-    std::size_t start = 0;
-    while (start <= result.size()) {
-        std::size_t end = result.find(' ', start);
-        if (end == std::string::npos)
-            end = result.size();
-        if (end > start) {
-            if (!marks.empty())
-                marks += ", ";
-            marks += plat::Speller::Accepts(result.substr(start, end - start)) ? "kyll\xE4" : "ei";
-        }
-        start = end + 1;
+    for (bool word : words) {
+        if (!marks.empty())
+            marks += ", ";
+        marks += word ? "kyll\xE4" : "ei";
     }
     return marks;
 }
@@ -55,10 +35,12 @@ void TForm1::Ehdotukset1Click(Sender) {
         return;
     }
     if (Ehdotukset->RowCount() == 0) {
+        // The rule names are in place before the window first opens, to size its columns.
         Ehdotukset->SetColumns({SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle});
-        Ehdotukset->SetRowCount(kRuleCount);
-        for (int i = 0; i < kRuleCount; ++i)
-            Ehdotukset->SetCell(i, RuleColumn, kRules[i].name);
+        const auto rules = SuggestionsFor("", {});
+        Ehdotukset->SetRowCount(static_cast<int>(rules.size()));
+        for (int i = 0; i < static_cast<int>(rules.size()); ++i)
+            Ehdotukset->SetCell(i, RuleColumn, rules[static_cast<std::size_t>(i)].rule);
     }
     Ehdotukset->Show();
     showSuggestions();
@@ -71,14 +53,16 @@ void TForm1::showSuggestions() {
     WordTest isWord;
     if (checked)
         isWord = [](const std::string& word) { return plat::Speller::Accepts(word); };
-    const std::string text = Edit1->Text();
-    for (int i = 0; i < kRuleCount; ++i) {
-        const auto result = kRules[i].apply(text, isWord);
-        Ehdotukset->SetCell(i, ResultColumn, result ? *result : kCannotApply);
+    const auto all = SuggestionsFor(Edit1->Text(), isWord);
+    Ehdotukset->SetRowCount(static_cast<int>(all.size()));
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        const Suggestion& s = all[static_cast<std::size_t>(i)];
+        Ehdotukset->SetCell(i, RuleColumn, s.rule);
+        Ehdotukset->SetCell(i, ResultColumn, s.result ? *s.result : kCannotApply);
         if (!checked)
             Ehdotukset->SetCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");
         else
-            Ehdotukset->SetCell(i, WordsColumn, result ? wordMarks(*result) : "");
+            Ehdotukset->SetCell(i, WordsColumn, wordMarks(s.words));
     }
 }
 

@@ -198,4 +198,29 @@ std::optional<std::string> SyllableRule(const std::string& text) {
     return b.onset + b.run + a.afterRun + " " + a.onset + a.run + b.afterRun + words.after;
 }
 
+std::vector<Suggestion> SuggestionsFor(const std::string& text, const WordTest& isWord) {
+    std::vector<Suggestion> all = {
+        {"Kaksi kirjainta", TwoLetterRule(text), {}},
+        {"Tarkka", CarefulRule(text, isWord), {}},
+        {"Konsonantit", ConsonantRule(text), {}},
+        {"Tavu", SyllableRule(text), {}},
+    };
+    if (!isWord)
+        return all;
+    for (auto& s : all) {
+        if (!s.result)
+            continue;
+        const std::string& r = *s.result;
+        for (std::size_t start = 0; start <= r.size();) {
+            std::size_t end = r.find(' ', start);
+            if (end == std::string::npos)
+                end = r.size();
+            if (end > start)
+                s.words.push_back(isWord(r.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    return all;
+}
+
 } // namespace velmo

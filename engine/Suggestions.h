@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmo {
 
@@ -26,5 +27,16 @@ std::optional<std::string> ConsonantRule(const std::string& text);
 
 // "Tavu": the leading consonants and the whole first vowel run change places.
 std::optional<std::string> SyllableRule(const std::string& text);
+
+// One rule's outcome: its name, its result (nothing when it cannot apply) and, when words were
+// checked, whether each word of the result is a word.
+struct Suggestion {
+    const char* rule;
+    std::optional<std::string> result;
+    std::vector<bool> words;
+};
+
+// Every rule above, in that order, on text; isWord, when given, checks each word of each result.
+std::vector<Suggestion> SuggestionsFor(const std::string& text, const WordTest& isWord);
 
 } // namespace velmo

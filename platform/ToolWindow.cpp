@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace plat {
@@ -74,7 +75,9 @@ void ToolWindow::makeView() {
     table_->setAllColumnsShowFocus(true);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns sized once to their titles and the first contents: sizing them to every new text
+    // would lay the table out again on each keystroke.
+    table_->header()->setSectionResizeMode(QHeaderView::Interactive);
     table_->header()->setStretchLastSection(true);
     QStringList titles;
     for (const auto& t : titles_)
@@ -89,7 +92,12 @@ void ToolWindow::makeView() {
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
-    view_->resize(420, 130);
+    constexpr int width = 420;
+    for (int c = 0; c + 1 < table_->columnCount(); ++c) {
+        table_->resizeColumnToContents(c);
+        table_->setColumnWidth(c, std::max(table_->columnWidth(c), width / table_->columnCount()));
+    }
+    view_->resize(width, 130);
 }
 
 void ToolWindow::SetCaption(const std::string& caption) {
@@ -104,6 +112,13 @@ void ToolWindow::SetColumns(const std::vector<std::string>& titles) {
     titles_ = titles;
     for (auto& row : cells_)
         row.resize(titles_.size());
+    if (!view_)
+        return;
+    QStringList shown;
+    for (const auto& t : titles_)
+        shown << win1252::toQt(t);
+    table_->setColumnCount(static_cast<int>(titles_.size()));
+    table_->setHeaderLabels(shown);
 }
 
 void ToolWindow::SetRowCount(int rows) {

@@ -1,0 +1,171 @@
+// One keystroke in the entry with the suggestions window shown (every rule, every word looked up
+// in Voikko, and the paint that follows) and with it hidden, typing pairs letter by letter. Each
+// keystroke is timed on its own; p50, p99 and the slowest are reported in milliseconds.
+
+#include "app/Startup.h"
+#include "engine/Suggestions.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/Speller.h"
+#include "platform/Timer.h"
+#include "platform/ToolWindow.h"
+#include "ui/Form1.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace {
+
+std::unique_ptr<TForm1> theWindow;
+
+TForm1& window() {
+    if (!theWindow) {
+        velmo::setUpApplication();
+        theWindow = std::make_unique<TForm1>();
+        theWindow->Timer1->SetEnabled(false);
+        theWindow->Show();
+        QApplication::processEvents();
+    }
+    return *theWindow;
+}
+
+// Real words, so that the careful rule's neutral heads ask the dictionary more than once.
+const char* const kWords[] = {
+    "HAAMU",
+    "KONTTI",
+    "FRAKKI",
+    "VIENO",
+    "HUNTTI",
+    "HAUVA",
+    "L\xC4\xC4H\xC4TT\xC4\xC4",
+    "ILTA",
+    "MUKAVA",
+    "P\xD6YT\xC4",
+    "LILJA",
+    "KALA",
+    "SOKERI",
+    "KUSTI",
+    "POLKEE",
+    "TIKKU",
+    "MERI",
+    "SIILI",
+    "KIVI",
+    "HELMI",
+    "TYTT\xD6",
+    "PIHA",
+    "KESKI",
+    "SUOMI",
+    "VIIKKO",
+    "LEIP\xC4",
+    "J\xC4\xC4TEL\xD6",
+    "PELTO",
+    "KUUSI",
+    "RISTI",
+    "HIIRI",
+    "LYHTY",
+    "KIELI",
+    "MIES",
+    "TIE",
+    "KOIRA",
+    "LAIVA",
+    "TALO",
+    "METS\xC4",
+    "PILVI",
+    "HERNE",
+    "SELK\xC4",
+    "TUULI",
+    "V\xC4RI",
+    "NIITTY",
+    "KYNTTIL\xC4",
+    "IKKUNA",
+    "ELO",
+};
+
+// Every prefix of many random pairs, as typing them makes the entry read.
+std::vector<std::string> keystrokes() {
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
+    std::vector<std::string> texts;
+    for (int pair = 0; pair < 400; ++pair) {
+        const std::string text = std::string(kWords[pick(rng)]) + " " + kWords[pick(rng)];
+        for (std::size_t n = 1; n <= text.size(); ++n)
+            texts.push_back(text.substr(0, n));
+    }
+    return texts;
+}
+
+void report(benchmark::State& state, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+}
+
+// Only the rules and the word checks of each keystroke, without the window.
+void BM_RulesAndWordChecks(benchmark::State& state) {
+    window();
+    if (!plat::Speller::Available())
+        state.SkipWithError("no Finnish dictionary (voikko-fi)");
+    const velmo::WordTest isWord = [](const std::string& w) { return plat::Speller::Accepts(w); };
+    const auto texts = keystrokes();
+    std::vector<double> ms;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(velmo::SuggestionsFor(texts[i++ % texts.size()], isWord));
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    report(state, ms);
+}
+BENCHMARK(BM_RulesAndWordChecks)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
+
+void typeAll(benchmark::State& state, bool shown) {
+    TForm1& f = window();
+    if (f.Ehdotukset->Visible() != shown)
+        f.Ehdotukset1->Click();
+    if (shown && !plat::Speller::Available())
+        state.SkipWithError("no Finnish dictionary (voikko-fi)");
+    const auto texts = keystrokes();
+    std::vector<double> ms;
+    ms.reserve(texts.size() * 4);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        f.Edit1->SetText(texts[i++ % texts.size()]);
+        QApplication::processEvents();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    report(state, ms);
+    f.Edit1->Clear();
+}
+
+void BM_KeystrokeWithSuggestions(benchmark::State& state) {
+    typeAll(state, true);
+}
+BENCHMARK(BM_KeystrokeWithSuggestions)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
+
+void BM_KeystrokeSuggestionsHidden(benchmark::State& state) {
+    typeAll(state, false);
+}
+BENCHMARK(BM_KeystrokeSuggestionsHidden)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theWindow.reset();
+    return 0;
+}
