@@ -1,116 +1,206 @@
-// A list of a million rows: parsing, writing out, and saving and reading the whole file.
+// Opening and saving list files of Finnish word pairs, against what the system's own tools take
+// for the same bytes in the same run: GNU sort -f under the Finnish locale for Open, cp and a
+// sync for Save. Also the memory Open takes on the way, against what the list holds after it.
+// VELMO_BENCH_GIB=1 adds the open of a 1 GiB file (47 M rows; about 6 GiB of /tmp while it runs).
+
+#include "FinnishRows.h"
 #include "list/ListFile.h"
+#include "platform/RowStore.h"
+#include "platform/Win1252.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <random>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kRows = 1'000'000;
-const std::string kPath = "/tmp/bench_listfile.txt";
+using Clock = std::chrono::steady_clock;
 
-// The file of rows of 10 to 40 characters, the same every run.
-const std::string& fileBytes() {
-    static const std::string made = [] {
-        std::mt19937 random(20240611);
-        std::uniform_int_distribution<int> length(10, 40);
-        const std::string alphabet =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xD6\xC5 abcdefghijklmnopqrstuvwxyz\xE4\xF6\xE5";
-        std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
-        std::string out;
-        for (std::size_t i = 0; i < kRows; ++i) {
-            for (int n = length(random); n > 0; --n)
-                out += alphabet[letter(random)];
-            out += "\r\n";
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The list file of count rows, kept for the run.
+const std::string& fileBytes(std::size_t count) {
+    static std::map<std::size_t, std::string> made;
+    std::string& bytes = made[count];
+    if (bytes.empty())
+        bytes = velmo::serializeListFile(bench_support::finnishRows(count));
+    return bytes;
+}
+
+// A file in /tmp that goes when the benchmark ends.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name)
+        : path_("/tmp/velmo_bench_" + name + std::to_string(getpid())) {}
+    ~TempFile() { std::remove(path_.c_str()); }
+    const std::string& path() const { return path_; }
+    void write(std::string_view bytes) const {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::string path_;
+};
+
+double run(const std::string& command) {
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    return secondsSince(start);
+}
+
+void addContext(benchmark::State& state, std::size_t bytes) {
+    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// What Open does with the file (read, parse, sort by the collation into a list of its own), and
+// GNU sort -f on the same rows in UTF-8 under fi_FI.UTF-8, both in every iteration.
+void BM_OpenAgainstSortF(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::string& bytes = fileBytes(count);
+    const TempFile list("open.txt"), utf8("open-utf8.txt"), sorted("sorted.txt");
+    list.write(bytes);
+    utf8.write(plat::win1252::toQt(bytes).toStdString());
+    if (run("LC_ALL=fi_FI.UTF-8 sort -f -o /dev/null " + utf8.path() + " 2>/dev/null") < 0 ||
+        run("locale -a | grep -qi '^fi_FI.utf8$'") < 0) {
+        state.SkipWithError("no GNU sort or no fi_FI.UTF-8 locale (tools/setup.sh makes it)");
+        return;
+    }
+    double open = 0, sort = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::unique_ptr<plat::RowStore> store = velmo::loadListFile(list.path());
+        const double took = secondsSince(start);
+        state.SetIterationTime(took);
+        open += took;
+        store.reset();
+        sort += run("LC_ALL=fi_FI.UTF-8 sort -f -o " + sorted.path() + " " + utf8.path());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = 1e3 * open / n;
+    state.counters["sort_f_ms"] = 1e3 * sort / n;
+    state.counters["open_per_sort_f"] = open / sort;
+    addContext(state, bytes.size());
+}
+BENCHMARK(BM_OpenAgainstSortF)
+    ->Arg(1'000'000)
+    ->Arg(4'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+std::size_t statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stoul(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// The memory of Open: peak RSS on the way (the kernel's high-water mark, reset first) and RSS
+// with the list open, each less the RSS before.
+void openMemory(benchmark::State& state, const std::string& path, std::size_t fileSize) {
+    double peakPerSteady = 0, peakPerFile = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = static_cast<double>(statusKilobytes("VmRSS:"));
+        std::unique_ptr<plat::RowStore> store = velmo::loadListFile(path);
+        const double peak = static_cast<double>(statusKilobytes("VmHWM:")) - before;
+        const double steady = static_cast<double>(statusKilobytes("VmRSS:")) - before;
+        peakPerSteady = peak / steady;
+        peakPerFile = peak * 1024 / static_cast<double>(fileSize);
+        state.counters["steady_MB"] = steady * 1024 / 1e6;
+        state.counters["peak_MB"] = peak * 1024 / 1e6;
+        state.counters["rows"] = static_cast<double>(store->size());
+    }
+    state.counters["peak_per_steady"] = peakPerSteady;
+    state.counters["peak_per_file"] = peakPerFile;
+    addContext(state, fileSize);
+}
+
+void BM_OpenMemory(benchmark::State& state) {
+    const std::string& bytes = fileBytes(static_cast<std::size_t>(state.range(0)));
+    const TempFile list("memory.txt");
+    list.write(bytes);
+    openMemory(state, list.path(), bytes.size());
+}
+BENCHMARK(BM_OpenMemory)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A file of 1 GiB, written a million rows at a time so that the benchmark itself holds little.
+void BM_OpenMemoryOneGiB(benchmark::State& state) {
+    if (!std::getenv("VELMO_BENCH_GIB")) {
+        state.SkipWithError("set VELMO_BENCH_GIB=1 to open a 1 GiB file");
+        return;
+    }
+    const TempFile list("gib.txt");
+    std::size_t size = 0;
+    {
+        std::ofstream out(list.path(), std::ios::binary | std::ios::trunc);
+        for (unsigned seed = 1; size < (std::size_t{1} << 30); ++seed) {
+            const std::string part = velmo::serializeListFile(bench_support::finnishRows(1'000'000, seed));
+            const std::size_t take = std::min(part.size(), (std::size_t{1} << 30) - size);
+            const std::size_t end = part.rfind('\n', take - 1) + 1;
+            out.write(part.data(), static_cast<std::streamsize>(end));
+            size += end;
+            if (end < part.size())
+                break;
         }
-        return out;
-    }();
-    return made;
+    }
+    openMemory(state, list.path(), size);
 }
+BENCHMARK(BM_OpenMemoryOneGiB)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The rows as a list holds them after opening the file: views into its bytes.
-const std::vector<std::string_view>& views() {
-    static const std::vector<std::string_view> made = velmo::parseListFile(fileBytes());
-    return made;
+// What Save does with a list of the given size (the bytes built from the list, then written and
+// flushed over the old file), and cp of the same bytes followed by a sync of the copy.
+void BM_SaveAgainstCpSync(benchmark::State& state) {
+    const std::string& bytes = fileBytes(static_cast<std::size_t>(state.range(0)));
+    const TempFile list("save.txt"), source("source.txt"), copy("copy.txt");
+    source.write(bytes);
+    run("sync " + source.path());
+    std::unique_ptr<plat::RowStore> store = velmo::loadListFile(source.path());
+    double save = 0, cpSync = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        velmo::saveListFile(list.path(), *store);
+        const double took = secondsSince(start);
+        state.SetIterationTime(took);
+        save += took;
+        cpSync += run("cp " + source.path() + " " + copy.path() + " && sync " + copy.path());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = 1e3 * save / n;
+    state.counters["cp_sync_ms"] = 1e3 * cpSync / n;
+    state.counters["save_per_cp_sync"] = save / cpSync;
+    addContext(state, bytes.size());
 }
-
-void setBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes().size()));
-    state.counters["file_MB"] = static_cast<double>(fileBytes().size()) / 1e6;
-}
+BENCHMARK(BM_SaveAgainstCpSync)
+    ->Arg(1'000'000)
+    ->Arg(4'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Parse(benchmark::State& state) {
-    const std::string& bytes = fileBytes();
+    const std::string& bytes = fileBytes(1'000'000);
     for (auto _ : state) {
         auto parsed = velmo::parseListFile(bytes);
         benchmark::DoNotOptimize(parsed.data());
     }
-    setBytes(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-
-void BM_Serialize(benchmark::State& state) {
-    const auto& rowViews = views();
-    for (auto _ : state) {
-        std::string out = velmo::serializeListFile(rowViews);
-        benchmark::DoNotOptimize(out.data());
-    }
-    setBytes(state);
-}
-
-void BM_WriteFile(benchmark::State& state) {
-    const std::string& bytes = fileBytes();
-    for (auto _ : state)
-        velmo::writeListFileBytes(kPath, bytes);
-    setBytes(state);
-    QFile::remove(QString::fromStdString(kPath));
-}
-
-// What the program's Save does with the list: write the rows out, then save the file.
-void BM_Save(benchmark::State& state) {
-    const auto& rowViews = views();
-    for (auto _ : state)
-        velmo::writeListFileBytes(kPath, velmo::serializeListFile(rowViews));
-    setBytes(state);
-    QFile::remove(QString::fromStdString(kPath));
-}
-
-void BM_ReadFile(benchmark::State& state) {
-    velmo::writeListFileBytes(kPath, fileBytes());
-    for (auto _ : state) {
-        std::string bytes = velmo::readListFileBytes(kPath);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    setBytes(state);
-    QFile::remove(QString::fromStdString(kPath));
-}
-
-void BM_Open(benchmark::State& state) {
-    velmo::writeListFileBytes(kPath, fileBytes());
-    for (auto _ : state) {
-        const std::string bytes = velmo::readListFileBytes(kPath);
-        auto parsed = velmo::parseListFile(bytes);
-        benchmark::DoNotOptimize(parsed.data());
-    }
-    setBytes(state);
-    QFile::remove(QString::fromStdString(kPath));
-}
-
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Serialize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The machine's size goes with the figures.
-const bool kContext = [] {
-    benchmark::AddCustomContext("nproc", std::to_string(std::thread::hardware_concurrency()));
-    benchmark::AddCustomContext("rows", std::to_string(kRows));
-    return true;
-}();
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
+#include "platform/RowStore.h"
 #include "platform/StaticText.h"
 #include "platform/Win1252.h"
 #include "ui/Form1.h"
@@ -22,7 +23,7 @@ std::string ListFileName;
 namespace {
 
 void saveRows(const plat::ListItems& items, const std::string& path) {
-    writeListFileBytes(path, serializeRowsInOrder([&items](const auto& visit) { items.forEach(visit); }));
+    saveListFile(path, items);
 }
 
 } // namespace
@@ -33,9 +34,8 @@ void SetSaveCommandEnabled(TForm1& form, bool enabled) {
 }
 
 void OpenListFile(TForm1& form, const std::string& path) {
-    // Read whole before anything changes: a failure leaves the list as it was.
-    const std::string bytes = readListFileBytes(path);
-    form.ListBox1->Items.Assign(parseListFile(bytes));
+    // Read and sorted whole before anything changes: a failure leaves the list as it was.
+    form.ListBox1->Items.assignStore(loadListFile(path));
     ListFileName = path;
     form.SetCaption(ListFileName);
     form.Edit1->SetFocus();

@@ -2,6 +2,8 @@
 
 #include "platform/Exception.h"
 #include "platform/FileReplace.h"
+#include "platform/Progress.h"
+#include "platform/RowStore.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
@@ -107,14 +109,10 @@ std::size_t countRows(const char* begin, const char*& end) {
 
 } // namespace
 
-std::vector<std::string_view> parseListFile(std::string_view bytes) {
-    const char* begin = bytes.data();
-    const char* end = begin + bytes.size();
-    // Count first, so that the rows go into one allocation of the right size.
-    const std::size_t count = countRows(begin, end);
+namespace {
 
-    std::vector<std::string_view> rows;
-    rows.reserve(count);
+// Calls add(row) for every row of bytes up to end (the first NUL or the end of bytes).
+template <class Add> void splitRows(const char* begin, const char* end, Add&& add) {
     const char* lineStart = begin;
     forEachBlock(begin, end, [&](const char* base, const Masks& m, std::uint64_t pairs) {
         // Every terminator byte moves the start of the next line past it; all but the LF of a
@@ -123,27 +121,45 @@ std::vector<std::string_view> parseListFile(std::string_view bytes) {
             const int bit = std::countr_zero(terms);
             const char* t = base + bit;
             if (((pairs >> bit) & 1) == 0)
-                rows.emplace_back(lineStart, static_cast<std::size_t>(t - lineStart));
+                add(std::string_view(lineStart, static_cast<std::size_t>(t - lineStart)));
             lineStart = t + 1;
         }
     });
     if (lineStart < end)
-        rows.emplace_back(lineStart, static_cast<std::size_t>(end - lineStart));
+        add(std::string_view(lineStart, static_cast<std::size_t>(end - lineStart)));
+}
+
+} // namespace
+
+std::vector<std::string_view> parseListFile(std::string_view bytes) {
+    const char* end = bytes.data() + bytes.size();
+    // Count first, so that the rows go into one allocation of the right size.
+    const std::size_t count = countRows(bytes.data(), end);
+    std::vector<std::string_view> rows;
+    rows.reserve(count);
+    splitRows(bytes.data(), end, [&rows](std::string_view row) { rows.push_back(row); });
     return rows;
 }
 
-std::string readListFileBytes(const std::string& path) {
+std::string readListFileBytes(const std::string& path, plat::Progress* progress) {
     const QString name = plat::win1252::toQt(path);
     QFile file(name);
     if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw plat::Exception(plat::format("Cannot open file %s", path));
+    // Pieces of this size, so that a long read can tell how far it is and be stopped.
+    constexpr std::size_t kPiece = 16 * 1024 * 1024;
     std::string bytes;
     try {
         // The reported size is a guess: files of /proc report none and a file may grow or shrink
         // while it is read. The read goes on to the end either way.
-        bytes.resize(static_cast<std::size_t>(file.size()));
+        const auto reported = static_cast<std::size_t>(file.size());
+        bytes.resize(reported);
         std::size_t got = 0;
         for (;;) {
+            if (progress) {
+                progress->check();
+                progress->set(reported ? static_cast<double>(got) / static_cast<double>(reported) : 0.0);
+            }
             if (got == bytes.size()) {
                 char more[64 * 1024];
                 const qint64 n = file.read(more, sizeof more);
@@ -155,7 +171,8 @@ std::string readListFileBytes(const std::string& path) {
                 got = bytes.size();
                 continue;
             }
-            const qint64 n = file.read(bytes.data() + got, static_cast<qint64>(bytes.size() - got));
+            const qint64 n =
+                file.read(bytes.data() + got, static_cast<qint64>(std::min(kPiece, bytes.size() - got)));
             if (n < 0)
                 throw plat::Exception(plat::format("Cannot read file %s", path));
             if (n == 0) {
@@ -170,6 +187,24 @@ std::string readListFileBytes(const std::string& path) {
         throw plat::Exception("Out of memory");
     }
     return bytes;
+}
+
+std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Progress* progress) {
+    auto store = std::make_unique<plat::RowStore>();
+    if (progress)
+        progress->setStage(0, 0.3);
+    std::string bytes = readListFileBytes(path, progress);
+    if (progress)
+        progress->setStage(0.3, 1);
+    const char* end = bytes.data() + bytes.size();
+    const std::size_t count = countRows(bytes.data(), end);
+    const std::size_t text = static_cast<std::size_t>(end - bytes.data());
+    // The store takes the bytes over: the rows are never copied, and nothing else holds them.
+    store->assign(
+        std::move(bytes), count,
+        [text](std::string_view held, const auto& add) { splitRows(held.data(), held.data() + text, add); },
+        progress);
+    return store;
 }
 
 void writeListFileBytes(const std::string& path, std::string_view bytes) {

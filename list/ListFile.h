@@ -5,10 +5,16 @@
 #include <concepts>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace plat {
+class Progress;
+class RowStore;
+} // namespace plat
 
 namespace velmo {
 
@@ -46,11 +52,28 @@ template <RowRange Rows> std::string serializeListFile(const Rows& rows) {
 
 // The whole content of the file at path (Windows-1252). Throws plat::Exception: "Cannot open file
 // <path>" (missing, not a regular file, not readable), "Cannot read file <path>", "Out of memory".
-std::string readListFileBytes(const std::string& path);
+// progress, when given, hears how far the read is and may stop it (plat::Cancelled).
+std::string readListFileBytes(const std::string& path, plat::Progress* progress = nullptr);
+
+// Open's work, all of it before the window sees anything: the file read whole and its rows
+// sorted into a store of their own. progress, when given, hears how far it is and may stop it
+// (plat::Cancelled). Throws what readListFileBytes throws.
+std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Progress* progress = nullptr);
 
 // Replaces the file at path by bytes so that on any failure the old file stays as it was
 // (plat::replaceFile): "Cannot create file <path>" when the file cannot be created, "Stream write
 // error" when a step of the write fails.
 void writeListFileBytes(const std::string& path, std::string_view bytes);
+
+// Save's work: every row of rows in list order, each followed by CR LF, written over path as
+// writeListFileBytes does.
+// Rows: a plat::RowStore, plat::ListItems: anything with joinedSize and join.
+template <class Rows> void saveListFile(const std::string& path, const Rows& rows) {
+    const std::size_t size = rows.joinedSize("\r\n");
+    // Not a std::string: its bytes would all be written twice, once as zeros.
+    const std::unique_ptr<char[]> bytes(new char[size]);
+    rows.join(bytes.get(), "\r\n");
+    writeListFileBytes(path, std::string_view(bytes.get(), size));
+}
 
 } // namespace velmo

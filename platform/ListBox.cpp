@@ -287,6 +287,14 @@ void ListItems::forEach(const std::function<void(std::string_view)>& visit) cons
     box_.store_->forEach(visit);
 }
 
+std::size_t ListItems::joinedSize(std::string_view terminator) const {
+    return box_.store_->joinedSize(terminator);
+}
+
+void ListItems::join(char* out, std::string_view terminator) const {
+    box_.store_->join(out, terminator);
+}
+
 int ListItems::Count() const {
     return static_cast<int>(box_.store_->size());
 }
@@ -345,9 +353,13 @@ void ListItems::Assign(const std::vector<std::string_view>& rows) {
     // view included, exactly as it was.
     auto fresh = std::make_unique<RowStore>();
     fresh->assign(rows);
+    assignStore(std::move(fresh));
+}
+
+void ListItems::assignStore(std::unique_ptr<RowStore> rows) {
     box_.syncing_ = true;
     box_.model_->beginReset();
-    box_.store_.swap(fresh);
+    box_.store_.swap(rows);
     box_.model_->endReset();
     box_.itemIndex_ = -1;
     box_.syncing_ = false;

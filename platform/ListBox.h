@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +37,15 @@ public:
     void Clear();
     // Replaces every row at once; the view is told once.
     void Assign(const std::vector<std::string_view>& rows);
+    // Replaces every row by those of rows, made ready elsewhere (e.g. on another thread), in one step.
+    void assignStore(std::unique_ptr<RowStore> rows);
 
     // Every row in list order, without looking each one up.
     void forEach(const std::function<void(std::string_view)>& visit) const;
+    // The bytes of every row in list order, each followed by terminator: their size, and
+    // writing them to out, which has room for that many.
+    std::size_t joinedSize(std::string_view terminator) const;
+    void join(char* out, std::string_view terminator) const;
 
 private:
     ListBox& box_;

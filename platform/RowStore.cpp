@@ -1,9 +1,11 @@
 #include "platform/RowStore.h"
 
+#include "platform/Progress.h"
 #include "platform/RowCollator.h"
 #include "platform/RowStoreArena.h"
 #include "platform/RowStoreIndex.h"
 #include "platform/RowStoreKey.h"
+#include "platform/RowStoreParallel.h"
 #include "platform/RowStoreSort.h"
 
 #include <algorithm>
@@ -18,18 +20,44 @@ using rowstore::Arena;
 using rowstore::Entry;
 using rowstore::Index;
 using rowstore::KeyBuffer;
-using rowstore::SplitKey;
+using rowstore::PagedArray;
+using rowstore::SortRow;
+
+namespace {
+
+// A row's sort key, and what the store compares first.
+struct Key {
+    std::string_view bytes; // NUL included
+    std::uint64_t prefix;
+};
+
+std::uint32_t checkedLength(std::string_view row) {
+    if (row.size() > static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("row too long to collate");
+    return static_cast<std::uint32_t>(row.size());
+}
+
+} // namespace
 
 struct RowStore::Impl {
     std::shared_ptr<const RowCollator> collator;
     Index index;
     Arena arena;
 
-    const char* tail(const Entry& e) const { return arena.at(e.offset) + e.length; }
-    std::size_t heldBytes(const Entry& e) const { return e.length + std::strlen(tail(e)) + 1; }
     std::string_view text(const Entry& e) const { return {arena.at(e.offset), e.length}; }
-    int compare(const Entry& e, const SplitKey& key) const {
-        return rowstore::compareKeys(e.prefix, tail(e), key.prefix, key.tail.data());
+
+    Key key(KeyBuffer& buffer, std::string_view row) const {
+        const std::string_view bytes = buffer.compute(*collator, row);
+        return {bytes, rowstore::keyPrefix(bytes)};
+    }
+
+    // Most comparisons end at the prefix; the rest compute the entry's key again into scratch.
+    int compare(const Entry& e, const Key& key, KeyBuffer& scratch) const {
+        if (e.prefix != key.prefix)
+            return e.prefix < key.prefix ? -1 : 1;
+        if (rowstore::endsWithin(key.prefix))
+            return 0;
+        return rowstore::compareKeysFrom(scratch.compute(*collator, text(e)), key.bytes, 8);
     }
 
     const Entry& entry(std::size_t i) const {
@@ -40,7 +68,7 @@ struct RowStore::Impl {
 
     void erase(Index::Position p) {
         const Entry e = index.erase(p);
-        arena.release(e.offset, heldBytes(e));
+        arena.release(e.offset, e.length);
         if (index.size() == 0)
             clear();
         else if (arena.holes() > arena.used() / 2)
@@ -52,10 +80,10 @@ struct RowStore::Impl {
         char* out = fresh.single(arena.used() - arena.holes());
         std::size_t at = 0;
         index.forEachMutable([&](Entry& e) {
-            const std::size_t bytes = heldBytes(e);
-            std::memcpy(out + at, arena.at(e.offset), bytes);
+            if (e.length != 0)
+                std::memcpy(out + at, arena.at(e.offset), e.length);
             e.offset = at;
-            at += bytes;
+            at += e.length;
         });
         arena = std::move(fresh);
     }
@@ -63,6 +91,20 @@ struct RowStore::Impl {
     void clear() {
         index.clear();
         arena = Arena{};
+    }
+
+    // Makes rows, texts in bytes, the store's whole content; nothing changes when it fails.
+    void take(std::string bytes, std::size_t unused, PagedArray<SortRow> rows, Progress* progress) {
+        const PagedArray<SortRow> sorted =
+            rowstore::sortRows(*collator, bytes.data(), std::move(rows), progress, 0.0, 0.9);
+        if (progress)
+            progress->check();
+        Index fresh;
+        fresh.assign(sorted);
+        Arena held;
+        held.adopt(std::move(bytes), unused);
+        index = std::move(fresh);
+        arena = std::move(held);
     }
 };
 
@@ -84,28 +126,80 @@ std::string_view RowStore::row(std::size_t i) const {
     return d->text(d->entry(i));
 }
 
+// The texts lie where the rows came in, not in list order: fetch ahead.
 void RowStore::forEach(const std::function<void(std::string_view)>& visit) const {
-    d->index.forEach([&](const Entry& e) { visit(d->text(e)); });
+    d->index.forEachRun([&](const Entry* e, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n)
+                __builtin_prefetch(d->arena.at(e[i + 8].offset));
+            visit(d->text(e[i]));
+        }
+    });
+}
+
+std::size_t RowStore::joinedSize(std::string_view terminator) const {
+    std::size_t bytes = 0;
+    d->index.forEachRun([&](const Entry* e, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            bytes += e[i].length;
+        bytes += n * terminator.size();
+    });
+    return bytes;
+}
+
+void RowStore::join(char* out, std::string_view terminator) const {
+    struct Run {
+        const Entry* first;
+        std::size_t count;
+        std::size_t at; // where its first row goes in out
+    };
+    std::vector<Run> runs;
+    std::size_t at = 0;
+    d->index.forEachRun([&](const Entry* e, std::size_t n) {
+        runs.push_back({e, n, at});
+        for (std::size_t i = 0; i < n; ++i)
+            at += e[i].length + terminator.size();
+    });
+    const std::size_t threads = std::clamp<std::size_t>(runs.size() / 16, 1, rowstore::usableCores());
+    rowstore::runParallel(threads, [&](std::size_t t) {
+        for (std::size_t r = runs.size() * t / threads; r < runs.size() * (t + 1) / threads; ++r) {
+            const Run& run = runs[r];
+            char* to = out + run.at;
+            for (std::size_t i = 0; i < run.count; ++i) {
+                const Entry& e = run.first[i];
+                if (i + 8 < run.count)
+                    __builtin_prefetch(d->arena.at(run.first[i + 8].offset));
+                if (e.length != 0)
+                    std::memcpy(to, d->arena.at(e.offset), e.length);
+                to += e.length;
+                if (!terminator.empty())
+                    std::memcpy(to, terminator.data(), terminator.size());
+                to += terminator.size();
+            }
+        }
+    });
 }
 
 std::size_t RowStore::add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert) {
-    KeyBuffer buffer;
-    const SplitKey key = rowstore::splitKey(buffer.compute(*d->collator, row));
-    const Index::Position p = d->index.partition([&](const Entry& e) { return d->compare(e, key) <= 0; });
+    const std::uint32_t length = checkedLength(row);
+    KeyBuffer buffer, scratch;
+    const Key key = d->key(buffer, row);
+    const Index::Position p =
+        d->index.partition([&](const Entry& e) { return d->compare(e, key, scratch) <= 0; });
     const std::size_t at = d->index.index(p);
     if (beforeInsert)
         beforeInsert(at);
-    const Entry e{d->arena.append(row, key.tail), static_cast<std::uint32_t>(row.size()),
-                  rowstore::hashBytes(row), key.prefix};
+    const Entry e{d->arena.append(row), length, rowstore::hashBytes(row), key.prefix};
     d->index.insert(p, e);
     return at;
 }
 
 long long RowStore::indexOf(std::string_view text) const {
-    KeyBuffer buffer;
-    const SplitKey key = rowstore::splitKey(buffer.compute(*d->collator, text));
-    const Index::Position p = d->index.partition([&](const Entry& e) { return d->compare(e, key) < 0; });
-    if (d->index.atEnd(p) || d->compare(d->index.at(p), key) != 0)
+    KeyBuffer buffer, scratch;
+    const Key key = d->key(buffer, text);
+    const Index::Position p =
+        d->index.partition([&](const Entry& e) { return d->compare(e, key, scratch) < 0; });
+    if (d->index.atEnd(p) || d->compare(d->index.at(p), key, scratch) != 0)
         return -1;
     return static_cast<long long>(d->index.index(p));
 }
@@ -117,7 +211,7 @@ long long RowStore::findExact(std::string_view text, std::size_t from) const {
     const std::uint32_t hash = rowstore::hashBytes(text);
     return d->index.findFrom(from, [&](const Entry& e) {
         return e.length == length && e.hash == hash &&
-               std::memcmp(d->arena.at(e.offset), text.data(), length) == 0;
+               (length == 0 || std::memcmp(d->arena.at(e.offset), text.data(), length) == 0);
     });
 }
 
@@ -149,10 +243,39 @@ void RowStore::clear() {
     d->clear();
 }
 
+// The texts are copied in the order given, side by side, and sorted as an opened file is.
 void RowStore::assign(const std::vector<std::string_view>& rows) {
-    rowstore::SortedRows sorted = rowstore::sortRows(*d->collator, rows);
-    d->index.assign(std::move(sorted.entries));
-    d->arena = std::move(sorted.arena);
+    PagedArray<SortRow> sortRows(rows.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sortRows[i].offset = total;
+        sortRows[i].length = checkedLength(rows[i]);
+        total += rows[i].size();
+    }
+    std::string bytes(total, '\0');
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].empty())
+            std::memcpy(bytes.data() + sortRows[i].offset, rows[i].data(), rows[i].size());
+    d->take(std::move(bytes), 0, std::move(sortRows), nullptr);
+}
+
+void RowStore::assign(std::string bytes, std::size_t count, const RowFinder& findRows, Progress* progress) {
+    PagedArray<SortRow> sortRows(count);
+    std::size_t found = 0;
+    std::size_t held = 0;
+    const char* base = bytes.data();
+    findRows(bytes, [&](std::string_view row) {
+        if (found == count)
+            throw std::logic_error("more rows than counted");
+        sortRows[found].offset = static_cast<std::uint64_t>(row.data() - base);
+        sortRows[found].length = checkedLength(row);
+        held += row.size();
+        ++found;
+    });
+    if (found != count)
+        throw std::logic_error("fewer rows than counted");
+    const std::size_t unused = bytes.size() - held;
+    d->take(std::move(bytes), unused, std::move(sortRows), progress);
 }
 
 std::size_t RowStore::memoryBytes() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a sorted list box, kept in the order of one locale-aware comparison that ignores
-// case. Each row's sort key is computed once, when the row comes in, so that adding and the
-// duplicate look-up cost O(log n) comparisons. Knows nothing of Qt widgets.
+// case. The first bytes of each row's sort key are kept, so that adding and the duplicate look-up
+// cost O(log n) comparisons that nearly all end there. Knows nothing of Qt widgets.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 namespace plat {
 
+class Progress;
 class RowCollator;
 
 class RowStore {
@@ -46,8 +47,21 @@ public:
     void remove(std::size_t i);
     void clear();
     // Replaces every row; rows that compare equal keep their given order. A large list is keyed
-    // on several threads, each with its own copy of the collator.
+    // on several threads, each with its own copy of the collator. Nothing changes when it fails.
     void assign(const std::vector<std::string_view>& rows);
+    // findRows(bytes, add) calls add(row) for each of the count rows in bytes, in order, each a
+    // view into bytes.
+    using RowFinder =
+        std::function<void(std::string_view bytes, const std::function<void(std::string_view)>& add)>;
+    // As assign, with the rows' bytes taken over as they are rather than copied. progress, when
+    // given, hears how far it is and may stop it (plat::Cancelled).
+    void assign(std::string bytes, std::size_t count, const RowFinder& findRows,
+                Progress* progress = nullptr);
+
+    // The bytes of every row in list order, each followed by terminator: their size, and
+    // writing them to out, which has room for that many.
+    std::size_t joinedSize(std::string_view terminator) const;
+    void join(char* out, std::string_view terminator) const;
 
     // Bytes held for the rows, their keys and the index (capacity included).
     std::size_t memoryBytes() const;

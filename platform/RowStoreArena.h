@@ -1,11 +1,12 @@
 #pragma once
-// The bytes of the row store's rows, in pages. Adding never copies what is already held; a
-// whole list or a compaction is written into a single page of exactly the size needed.
-// Internal to the row store.
+// The bytes of the row store's rows, in pages. Adding never copies what is already held; an
+// opened file's bytes become a page as they are, and a compaction writes a single page of
+// exactly the size needed. Internal to the row store.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,16 +15,18 @@ namespace plat::rowstore {
 class Arena {
 public:
     const char* at(std::uint64_t offset) const {
-        return pages_[offset >> kPageShift].data.get() + (offset & kPositionMask);
+        return pages_[offset >> kPageShift].data + (offset & kPositionMask);
     }
 
-    // Writes text then tail; returns the offset of text.
-    std::uint64_t append(std::string_view text, std::string_view tail);
+    // Returns the offset of the copy of text.
+    std::uint64_t append(std::string_view text);
     // The last row written is taken back at once (an add undone); others leave a hole.
     void release(std::uint64_t offset, std::size_t bytes);
     // Makes the arena one page of exactly `bytes`, all counted as used, for the caller to fill.
     // Offsets into that page are plain positions.
     char* single(std::size_t bytes);
+    // Makes the arena the one page `bytes`, of which `unused` are no row's; returns its start.
+    const char* adopt(std::string bytes, std::size_t unused);
 
     std::size_t used() const { return used_; }
     std::size_t holes() const { return holes_; }
@@ -35,7 +38,9 @@ private:
     static constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPageShift) - 1;
 
     struct Page {
-        std::unique_ptr<char[]> data;
+        std::unique_ptr<char[]> owned;
+        std::unique_ptr<std::string> adopted; // held apart: a short string's bytes move with it
+        char* data = nullptr;
         std::size_t size = 0;
         std::size_t capacity = 0;
     };

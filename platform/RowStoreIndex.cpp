@@ -1,5 +1,7 @@
 #include "platform/RowStoreIndex.h"
 
+#include "platform/RowStoreParallel.h"
+
 #include <utility>
 
 namespace plat::rowstore {
@@ -65,15 +67,25 @@ Entry Index::erase(Position p) {
     return e;
 }
 
-void Index::assign(std::vector<Entry> entries) {
-    const std::size_t n = entries.size();
-    std::vector<Block> blocks;
-    blocks.reserve((n + kBlockRows - 1) / kBlockRows);
-    for (std::size_t first = 0; first < n; first += kBlockRows) {
-        const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto end = entries.begin() + static_cast<std::ptrdiff_t>(std::min(n, first + kBlockRows));
-        blocks.push_back(Block{std::vector<Entry>(begin, end), first});
-    }
+void Index::assign(const PagedArray<SortRow>& rows) {
+    const std::size_t n = rows.size();
+    std::vector<Block> blocks((n + kBlockRows - 1) / kBlockRows);
+    const std::size_t threads = std::clamp<std::size_t>(blocks.size() / 64, 1, usableCores());
+    runParallel(threads, [&](std::size_t t) {
+        const std::size_t begin = blocks.size() * t / threads;
+        const std::size_t end = blocks.size() * (t + 1) / threads;
+        for (std::size_t b = begin; b < end; ++b) {
+            const std::size_t first = b * kBlockRows;
+            const std::size_t last = std::min(n, first + kBlockRows);
+            blocks[b].first = first;
+            blocks[b].rows.reserve(last - first);
+            for (std::size_t i = first; i < last; ++i) {
+                const SortRow& r = rows[i];
+                blocks[b].rows.push_back(Entry{r.offset, r.length, r.hash, r.prefix});
+            }
+            rows.release(first, last);
+        }
+    });
     blocks_ = std::move(blocks);
     count_ = n;
 }

@@ -3,6 +3,7 @@
 // most one block (48 KB), not the whole index of a million rows. Internal to the row store.
 
 #include "platform/RowStoreKey.h"
+#include "platform/RowStoreSort.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -53,6 +54,11 @@ public:
             for (const Entry& e : b.rows)
                 visit(e);
     }
+    // Every block's entries in list order: visit(first, count).
+    template <class Visit> void forEachRun(const Visit& visit) const {
+        for (const Block& b : blocks_)
+            visit(b.rows.data(), b.rows.size());
+    }
     template <class Visit> void forEachMutable(const Visit& visit) {
         for (Block& b : blocks_)
             for (Entry& e : b.rows)
@@ -62,8 +68,8 @@ public:
     void insert(Position p, const Entry& e);
     // Returns the entry taken out.
     Entry erase(Position p);
-    // Takes entries, already in list order, as the whole index.
-    void assign(std::vector<Entry> entries);
+    // Makes rows, already in list order, the whole index, giving back their pages as it goes.
+    void assign(const PagedArray<SortRow>& rows);
     void clear();
 
     std::size_t memoryBytes() const;

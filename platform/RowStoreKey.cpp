@@ -15,18 +15,11 @@ std::uint32_t hashBytes(std::string_view text) {
     return h;
 }
 
-SplitKey splitKey(std::string_view key) {
-    SplitKey split;
-    for (std::size_t i = 0; i < kPrefixBytes; ++i)
-        split.prefix = split.prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    split.tail = key.size() > kPrefixBytes ? key.substr(kPrefixBytes) : std::string_view("", 1);
-    return split;
-}
-
-int compareKeys(std::uint64_t prefixA, const char* tailA, std::uint64_t prefixB, const char* tailB) {
-    if (prefixA != prefixB)
-        return prefixA < prefixB ? -1 : 1;
-    return std::strcmp(tailA, tailB);
+std::uint64_t keyPrefix(std::string_view key, std::size_t from) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
 }
 
 std::string_view KeyBuffer::compute(const RowCollator& collator, std::string_view row) {
@@ -36,6 +29,10 @@ std::string_view KeyBuffer::compute(const RowCollator& collator, std::string_vie
         length = collator.sortKey(row, heap_.data(), heap_.size());
     }
     return {reinterpret_cast<const char*>(data()), length};
+}
+
+int compareKeysFrom(std::string_view a, std::string_view b, std::size_t from) {
+    return std::strcmp(a.data() + std::min(from, a.size() - 1), b.data() + std::min(from, b.size() - 1));
 }
 
 } // namespace plat::rowstore

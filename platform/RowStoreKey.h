@@ -1,6 +1,7 @@
 #pragma once
-// How the row store lays out a row and its sort key: an index entry holding the first bytes of
-// the key, and the rest of the key after the row's text in the arena. Internal to the row store.
+// How the row store lays out a row: an index entry with the row's place in the arena and the
+// first eight bytes of its sort key. The rest of the key is not kept; the rare comparison that
+// the first bytes do not settle computes it again. Internal to the row store.
 
 #include <array>
 #include <cstddef>
@@ -14,32 +15,26 @@ class RowCollator;
 
 namespace rowstore {
 
-constexpr std::size_t kPrefixBytes = 8;
-
-// One row in list order. The arena holds the row's text at offset, followed by its sort key
-// less the first eight bytes: those are kept here, so most comparisons never leave the index.
 struct Entry {
-    std::uint64_t offset = 0; // where the arena holds the row
+    std::uint64_t offset = 0; // where the arena holds the row's text
     std::uint32_t length = 0;
     std::uint32_t hash = 0;   // of the text: the exact search reads the arena only on a match
-    std::uint64_t prefix = 0; // big-endian, zero past the key's end
+    std::uint64_t prefix = 0; // the key's first bytes, big-endian, zero past the key's end
 };
 
 std::uint32_t hashBytes(std::string_view text);
 
-// A sort key as the store keeps it.
-struct SplitKey {
-    std::uint64_t prefix = 0;
-    std::string_view tail; // NUL included
-};
+// ICU sort keys end in a NUL and hold no other, so a key shorter than eight bytes is settled by
+// its prefix alone: equal prefixes holding a NUL mean equal keys.
+std::uint64_t keyPrefix(std::string_view key, std::size_t from = 0);
+inline bool endsWithin(std::uint64_t prefix) {
+    for (int i = 0; i < 8; ++i, prefix >>= 8)
+        if ((prefix & 0xFF) == 0)
+            return true;
+    return false;
+}
 
-// key: NUL included. ICU keys hold no other NUL, so a key that ends inside the prefix leaves
-// an empty tail and equal prefixes with empty tails mean equal keys.
-SplitKey splitKey(std::string_view key);
-
-int compareKeys(std::uint64_t prefixA, const char* tailA, std::uint64_t prefixB, const char* tailB);
-
-// The sort key of one row at a time; short keys stay on the stack.
+// The sort key of one row at a time, NUL included; short keys stay on the stack.
 class KeyBuffer {
 public:
     std::string_view compute(const RowCollator& collator, std::string_view row);
@@ -51,6 +46,9 @@ private:
     std::array<unsigned char, 512> stack_;
     std::vector<unsigned char> heap_;
 };
+
+// Orders two full keys whose first `from` bytes are known to be equal.
+int compareKeysFrom(std::string_view a, std::string_view b, std::size_t from);
 
 } // namespace rowstore
 } // namespace plat

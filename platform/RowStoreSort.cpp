@@ -1,27 +1,58 @@
 #include "platform/RowStoreSort.h"
 
+#include "platform/Progress.h"
 #include "platform/RowCollator.h"
+#include "platform/RowStoreKey.h"
 #include "platform/RowStoreParallel.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace plat::rowstore {
 namespace {
 
 // Fewer rows than this per thread and starting the thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = 4 * 1024;
+// How often a thread looks whether it should stop, and gives back what it has read.
+constexpr std::size_t kStride = 16 * 1024;
 
 // The order of a whole list: by key, then by offset, which follows the order the rows came in.
-struct LoadOrder {
-    const char* bytes;
-    bool operator()(const Entry& a, const Entry& b) const {
+// Keys the first sixteen bytes leave open are computed again, into the scratch of one thread.
+struct Scratch {
+    KeyBuffer a;
+    KeyBuffer b;
+};
+
+class SortOrder {
+public:
+    SortOrder(const RowCollator& collator, const char* bytes, Scratch& scratch)
+        : collator_(&collator), bytes_(bytes), scratch_(&scratch) {}
+
+    bool operator()(const SortRow& a, const SortRow& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        const int c = std::strcmp(bytes + a.offset + a.length, bytes + b.offset + b.length);
-        return c != 0 ? c < 0 : a.offset < b.offset;
+        if (a.next != b.next)
+            return a.next < b.next;
+        if (!endsWithin(a.prefix) && !endsWithin(a.next)) {
+            const std::string_view ta(bytes_ + a.offset, a.length);
+            const std::string_view tb(bytes_ + b.offset, b.length);
+            if (ta != tb) {
+                const int c = compareKeysFrom(scratch_->a.compute(*collator_, ta),
+                                              scratch_->b.compute(*collator_, tb), 16);
+                if (c != 0)
+                    return c < 0;
+            }
+        }
+        return a.offset < b.offset;
     }
+
+private:
+    const RowCollator* collator_;
+    const char* bytes_;
+    Scratch* scratch_;
 };
 
 // The rows cut into parts of about the same size, one per thread: part t is [bounds[t], bounds[t + 1]).
@@ -45,106 +76,104 @@ Parts cutIntoParts(const RowCollator& collator, std::size_t rows) {
     return parts;
 }
 
-// Keys rows [begin, end) into entries and bytes (offsets into bytes), sorted by LoadOrder.
-void keyPart(const RowCollator& collator, const std::vector<std::string_view>& rows, std::size_t begin,
-             std::size_t end, Entry* entries, std::vector<char>& bytes) {
-    std::size_t text = 0;
-    for (std::size_t i = begin; i < end; ++i)
-        text += rows[i].size();
-    bytes.reserve(2 * text + 8 * (end - begin)); // about what the key tails add
+// Keys rows [begin, end) and sorts them. The first part tells the progress.
+void keyAndSortPart(const RowCollator& collator, const char* bytes, SortRow* rows, std::size_t begin,
+                    std::size_t end, Progress* progress, bool reports, double from, double to) {
     KeyBuffer buffer;
     for (std::size_t i = begin; i < end; ++i) {
-        const std::string_view row = rows[i];
-        const SplitKey key = splitKey(buffer.compute(collator, row));
-        entries[i] = Entry{bytes.size(), static_cast<std::uint32_t>(row.size()), hashBytes(row), key.prefix};
-        bytes.insert(bytes.end(), row.begin(), row.end());
-        bytes.insert(bytes.end(), key.tail.begin(), key.tail.end());
+        SortRow& r = rows[i];
+        const std::string_view text(bytes + r.offset, r.length);
+        const std::string_view key = buffer.compute(collator, text);
+        r.prefix = keyPrefix(key);
+        r.next = keyPrefix(key, 8);
+        r.hash = hashBytes(text);
+        if ((i - begin) % kStride == 0 && progress) {
+            progress->check();
+            if (reports)
+                progress->set(from + (to - from) * static_cast<double>(i - begin) /
+                                         static_cast<double>(end - begin));
+        }
     }
-    std::sort(entries + begin, entries + end, LoadOrder{bytes.data()});
+    Scratch scratch;
+    std::sort(rows + begin, rows + end, SortOrder(collator, bytes, scratch));
 }
 
-// Every part's bytes into one page, each part's offsets moved to where its bytes went.
-Arena joinParts(const Parts& parts, std::vector<std::vector<char>>& bytes, std::vector<Entry>& entries) {
-    std::vector<std::size_t> base(parts.count() + 1, 0);
-    for (std::size_t t = 0; t < parts.count(); ++t)
-        base[t + 1] = base[t] + bytes[t].size();
-    Arena arena;
-    char* out = arena.single(base[parts.count()]);
-    runParallel(parts.count(), [&](std::size_t t) {
-        if (!bytes[t].empty()) // an empty part's bytes have no address
-            std::memcpy(out + base[t], bytes[t].data(), bytes[t].size());
-        std::vector<char>().swap(bytes[t]);
-        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
-            entries[i].offset += base[t];
-    });
-    return arena;
-}
-
-// Merges the sorted runs [bounds[k], bounds[k + 1]) of entries pairwise until one is left.
-void mergeRuns(std::vector<Entry>& entries, std::vector<std::size_t> bounds, LoadOrder order) {
-    if (bounds.size() <= 2)
-        return;
-    std::vector<Entry> merged(entries.size());
-    while (bounds.size() > 2) {
-        const std::size_t runs = bounds.size() - 1;
-        runParallel((runs + 1) / 2, [&](std::size_t k) {
-            const auto at = [&](std::size_t run) { return entries.begin() + bounds[std::min(run, runs)]; };
-            std::merge(at(2 * k), at(2 * k + 1), at(2 * k + 1), at(2 * k + 2), merged.begin() + bounds[2 * k],
-                       order);
-        });
-        entries.swap(merged);
-        std::vector<std::size_t> next;
-        for (std::size_t i = 0; i < bounds.size(); i += 2)
-            next.push_back(bounds[i]);
-        if (next.back() != bounds.back())
-            next.push_back(bounds.back());
-        bounds = std::move(next);
-    }
-}
-
-// The bytes laid out again in list order, so that walking the list reads memory in order.
-Arena layOutInListOrder(const Parts& parts, const char* from, std::vector<Entry>& entries) {
-    const auto heldBytes = [from](const Entry& e) {
-        return e.length + std::strlen(from + e.offset + e.length) + 1;
+// Merges the sorted parts of `in` into out in one pass. Thread j writes the rows between
+// splitters j - 1 and j, taken from a sample of every part, from each part at once.
+void mergeParts(const Parts& parts, const RowCollator& collator, const char* bytes,
+                const PagedArray<SortRow>& in, const PagedArray<SortRow>& out, Progress* progress) {
+    const std::size_t threads = parts.count();
+    const auto collatorOf = [&](std::size_t t) -> const RowCollator& {
+        return t == 0 ? collator : *parts.clones[t - 1];
     };
-    std::vector<std::size_t> held(parts.count() + 1, 0);
-    runParallel(parts.count(), [&](std::size_t t) {
-        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
-            held[t + 1] += heldBytes(entries[i]);
-    });
-    for (std::size_t t = 0; t < parts.count(); ++t)
-        held[t + 1] += held[t];
-    Arena ordered;
-    char* sorted = ordered.single(held[parts.count()]);
-    runParallel(parts.count(), [&](std::size_t t) {
-        std::size_t at = held[t];
-        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i) {
-            Entry& e = entries[i];
-            const std::size_t bytes = heldBytes(e);
-            std::memcpy(sorted + at, from + e.offset, bytes);
-            e.offset = at;
-            at += bytes;
+    std::vector<SortRow> sample;
+    for (std::size_t t = 0; t < threads; ++t)
+        for (std::size_t k = 0; k < 32; ++k)
+            sample.push_back(in[parts.begin(t) + (parts.end(t) - parts.begin(t)) * k / 32]);
+    Scratch scratch;
+    SortOrder order(collator, bytes, scratch);
+    std::sort(sample.begin(), sample.end(), order);
+    // cut[t][j]: where in part t the rows of thread j begin; cut[t][threads] is the part's end.
+    std::vector<std::vector<std::size_t>> cut(threads, std::vector<std::size_t>(threads + 1));
+    for (std::size_t t = 0; t < threads; ++t) {
+        cut[t][0] = parts.begin(t);
+        cut[t][threads] = parts.end(t);
+        for (std::size_t j = 1; j < threads; ++j) {
+            const SortRow& splitter = sample[sample.size() * j / threads];
+            cut[t][j] = static_cast<std::size_t>(
+                std::lower_bound(in.data() + cut[t][j - 1], in.data() + parts.end(t), splitter, order) -
+                in.data());
+        }
+    }
+    runParallel(threads, [&](std::size_t j) {
+        Scratch own;
+        SortOrder less(collatorOf(j), bytes, own);
+        std::size_t at = 0;
+        for (std::size_t t = 0; t < threads; ++t)
+            at += cut[t][j] - parts.begin(t);
+        struct Run {
+            std::size_t next, end, given;
+        };
+        std::vector<Run> runs;
+        for (std::size_t t = 0; t < threads; ++t)
+            if (cut[t][j] < cut[t][j + 1])
+                runs.push_back({cut[t][j], cut[t][j + 1], cut[t][j]});
+        // A heap of the runs by their next row, the least on top.
+        const auto later = [&](const Run& a, const Run& b) { return less(in[b.next], in[a.next]); };
+        std::make_heap(runs.begin(), runs.end(), later);
+        std::size_t written = 0;
+        while (!runs.empty()) {
+            std::pop_heap(runs.begin(), runs.end(), later);
+            Run& run = runs.back();
+            out[at++] = in[run.next++];
+            if (run.next - run.given >= kStride) {
+                in.release(run.given, run.next);
+                run.given = run.next;
+            }
+            if (run.next == run.end)
+                runs.pop_back();
+            else
+                std::push_heap(runs.begin(), runs.end(), later);
+            if (++written % kStride == 0 && progress)
+                progress->check();
         }
     });
-    return ordered;
 }
 
 } // namespace
 
-SortedRows sortRows(const RowCollator& collator, const std::vector<std::string_view>& rows) {
+PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, PagedArray<SortRow> rows,
+                             Progress* progress, double from, double to) {
     const Parts parts = cutIntoParts(collator, rows.size());
-    SortedRows sorted;
-    sorted.entries.resize(rows.size());
-    std::vector<std::vector<char>> bytes(parts.count());
     runParallel(parts.count(), [&](std::size_t t) {
-        keyPart(t == 0 ? collator : *parts.clones[t - 1], rows, parts.begin(t), parts.end(t),
-                sorted.entries.data(), bytes[t]);
+        keyAndSortPart(t == 0 ? collator : *parts.clones[t - 1], bytes, rows.data(), parts.begin(t),
+                       parts.end(t), progress, t == 0, from, to);
     });
-    const Arena joined = joinParts(parts, bytes, sorted.entries);
-    const char* from = joined.at(0);
-    mergeRuns(sorted.entries, parts.bounds, LoadOrder{from});
-    sorted.arena = layOutInListOrder(parts, from, sorted.entries);
-    return sorted;
+    if (parts.count() == 1)
+        return rows;
+    PagedArray<SortRow> merged(rows.size());
+    mergeParts(parts, collator, bytes, rows, merged, progress);
+    return merged;
 }
 
 } // namespace plat::rowstore

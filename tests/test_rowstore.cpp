@@ -341,11 +341,17 @@ TEST_F(RowStoreTest, HighBytesAndLongRows) {
 }
 
 // Rows from a small alphabet in mixed case, so that equal rows are common.
-std::vector<std::string> randomRows(std::size_t count, unsigned seed) {
+// Up to four letters after stem, which comes in random case: a long stem makes keys that agree
+// far beyond the bytes the store keeps of them.
+std::vector<std::string> randomRows(std::size_t count, unsigned seed, const std::string& stem = "") {
     static const std::string letters = cp("aAkKvVwWzZåÅäÄöÖüÜyY ");
     std::mt19937 rng(seed);
     std::vector<std::string> rows(count);
     for (std::string& row : rows) {
+        row = stem;
+        for (char& c : row)
+            if (rng() % 2 && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
         const std::size_t length = rng() % 5;
         for (std::size_t i = 0; i < length; ++i)
             row.push_back(letters[rng() % letters.size()]);
@@ -366,76 +372,87 @@ std::vector<std::string> stableSorted(const RowCollator& collator, const std::ve
     return sorted;
 }
 
+const std::vector<std::string> kStems = {"", "kalaputki vesiwaltteri "};
+
 TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
-    // Enough rows for assign to share the work between threads.
-    const std::vector<std::string> rows = randomRows(200'000, 7);
-    store.assign(views(rows));
-    EXPECT_EQ(rowsOf(store), stableSorted(*collator, rows));
+    for (const std::string& stem : kStems) {
+        SCOPED_TRACE("stem \"" + stem + "\"");
+        // Enough rows for assign to share the work between threads.
+        const std::vector<std::string> rows = randomRows(200'000, 7, stem);
+        store.assign(views(rows));
+        EXPECT_EQ(rowsOf(store), stableSorted(*collator, rows));
 
-    std::size_t characters = 0;
-    for (const std::string& row : rows)
-        characters += row.size();
-    EXPECT_LE(store.memoryBytes() - characters, 64 * rows.size());
+        std::size_t characters = 0;
+        for (const std::string& row : rows)
+            characters += row.size();
+        EXPECT_LE(store.memoryBytes() - characters, 64 * rows.size());
 
-    for (const char* text : {"", "a", "KÄÖ", "vw", "Y Ü"}) {
-        const std::string t = cp(text);
-        const long long first = store.indexOf(t);
-        ASSERT_GE(first, 0) << text;
-        EXPECT_NE(collator->compare(store.row(static_cast<std::size_t>(first)), t), 1);
-        if (first > 0) {
-            EXPECT_LT(collator->compare(store.row(static_cast<std::size_t>(first) - 1), t), 0) << text;
+        for (const char* text : {"", "a", "KÄÖ", "vw", "Y Ü"}) {
+            const std::string t = stem + cp(text);
+            const long long first = store.indexOf(t);
+            ASSERT_GE(first, 0) << text;
+            EXPECT_NE(collator->compare(store.row(static_cast<std::size_t>(first)), t), 1);
+            if (first > 0) {
+                EXPECT_LT(collator->compare(store.row(static_cast<std::size_t>(first) - 1), t), 0) << text;
+            }
         }
-        const long long exact = store.findExact(t, 0);
-        ASSERT_GE(exact, 0) << text;
-        EXPECT_EQ(store.row(static_cast<std::size_t>(exact)), t);
+        for (const std::size_t i : {std::size_t{97}, std::size_t{123'456}}) {
+            const long long exact = store.findExact(rows[i], 0);
+            ASSERT_GE(exact, 0) << rows[i];
+            EXPECT_EQ(store.row(static_cast<std::size_t>(exact)), rows[i]);
+        }
     }
 }
 
 // Many single adds and removes split and empty the index blocks and fill the arena with holes;
 // a plain sorted vector tells what the store must hold.
 TEST_F(RowStoreTest, AddsAndRemovesMatchASortedVector) {
-    struct Held {
-        std::string key;
-        std::string row;
-    };
-    std::vector<Held> model;
-    std::mt19937 rng(11);
-    const std::vector<std::string> fresh = randomRows(12'000, 3);
-    std::vector<std::string> initial = randomRows(3'000, 5);
-    store.assign(views(initial));
-    for (const std::string& row : stableSorted(*collator, initial))
-        model.push_back({key(*collator, row), row});
+    for (const std::string& stem : kStems) {
+        SCOPED_TRACE("stem \"" + stem + "\"");
+        RowStore store(collator);
+        struct Held {
+            std::string key;
+            std::string row;
+        };
+        std::vector<Held> model;
+        std::mt19937 rng(11);
+        const std::vector<std::string> fresh = randomRows(12'000, 3, stem);
+        std::vector<std::string> initial = randomRows(3'000, 5, stem);
+        store.assign(views(initial));
+        for (const std::string& row : stableSorted(*collator, initial))
+            model.push_back({key(*collator, row), row});
 
-    for (std::size_t step = 0; step < fresh.size(); ++step) {
-        if (rng() % 3 == 0 && !model.empty()) {
+        for (std::size_t step = 0; step < fresh.size(); ++step) {
+            if (rng() % 3 == 0 && !model.empty()) {
+                const std::size_t i = rng() % model.size();
+                store.remove(i);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                const std::string& row = fresh[step];
+                Held held{key(*collator, row), row};
+                const auto at = std::upper_bound(model.begin(), model.end(), held,
+                                                 [](const Held& a, const Held& b) { return a.key < b.key; });
+                ASSERT_EQ(store.add(row), static_cast<std::size_t>(at - model.begin()));
+                model.insert(at, std::move(held));
+            }
+            if (step % 1000 == 0 || step + 1 == fresh.size()) {
+                ASSERT_EQ(store.size(), model.size());
+                for (std::size_t i = 0; i < model.size(); ++i)
+                    ASSERT_EQ(store.row(i), model[i].row) << "step " << step << " row " << i;
+            }
+        }
+        // Then remove all but a few, which leaves the arena mostly holes.
+        while (model.size() > 5) {
             const std::size_t i = rng() % model.size();
             store.remove(i);
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            const std::string& row = fresh[step];
-            Held held{key(*collator, row), row};
-            const auto at = std::upper_bound(model.begin(), model.end(), held,
-                                             [](const Held& a, const Held& b) { return a.key < b.key; });
-            ASSERT_EQ(store.add(row), static_cast<std::size_t>(at - model.begin()));
-            model.insert(at, std::move(held));
         }
-        if (step % 1000 == 0 || step + 1 == fresh.size()) {
-            ASSERT_EQ(store.size(), model.size());
-            for (std::size_t i = 0; i < model.size(); ++i)
-                ASSERT_EQ(store.row(i), model[i].row) << "step " << step << " row " << i;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(store.row(i), model[i].row);
+            const auto first = std::find_if(model.begin(), model.end(),
+                                            [&](const Held& h) { return h.row == model[i].row; });
+            EXPECT_EQ(store.findExact(model[i].row, 0), first - model.begin());
         }
-    }
-    // Then remove all but a few, which leaves the arena mostly holes.
-    while (model.size() > 5) {
-        const std::size_t i = rng() % model.size();
-        store.remove(i);
-        model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    for (std::size_t i = 0; i < model.size(); ++i) {
-        EXPECT_EQ(store.row(i), model[i].row);
-        const auto first =
-            std::find_if(model.begin(), model.end(), [&](const Held& h) { return h.row == model[i].row; });
-        EXPECT_EQ(store.findExact(model[i].row, 0), first - model.begin());
     }
 }
 
