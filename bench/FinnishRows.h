@@ -3,9 +3,11 @@
 // vocabulary with a few very common words and many rare ones, in lower case, upper case and
 // capitalised, in Windows-1252. The same rows on every run.
 
+#include <cmath>
 #include <cstddef>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace bench_support {
@@ -16,15 +18,19 @@ public:
         vocabulary_.reserve(kVocabulary);
         for (std::size_t i = 0; i < kVocabulary; ++i)
             vocabulary_.push_back(word());
-        // Zipf-like: word i is drawn about 1 / (i + 1) as often as the first.
-        std::vector<double> weights(kVocabulary);
-        for (std::size_t i = 0; i < kVocabulary; ++i)
-            weights[i] = 1.0 / static_cast<double>(i + 1);
-        pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+        // Zipf-like: a first word i is drawn about 1 / (i + 1) as often as the most common one;
+        // second words vary more.
+        std::vector<double> first(kVocabulary), second(kVocabulary);
+        for (std::size_t i = 0; i < kVocabulary; ++i) {
+            first[i] = 1.0 / static_cast<double>(i + 1);
+            second[i] = 1.0 / std::sqrt(static_cast<double>(i + 1));
+        }
+        first_ = std::discrete_distribution<std::size_t>(first.begin(), first.end());
+        second_ = std::discrete_distribution<std::size_t>(second.begin(), second.end());
     }
 
     std::string row() {
-        std::string r = vocabulary_[pick_(rng_)] + " " + vocabulary_[pick_(rng_)];
+        std::string r = vocabulary_[first_(rng_)] + " " + vocabulary_[second_(rng_)];
         const unsigned c = rng_() % 100;
         if (c < 25)
             for (char& ch : r)
@@ -32,6 +38,13 @@ public:
         else if (c < 30)
             r[0] = upper(r[0]);
         return r;
+    }
+
+    static char lower(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || u == 0xC4 || u == 0xD6 || u == 0xC5)
+            return static_cast<char>(u + 32);
+        return c;
     }
 
 private:
@@ -67,7 +80,7 @@ private:
 
     std::string word() {
         const bool front = rng_() % 100 < 35;
-        static const int lengths[] = {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4};
+        static const int lengths[] = {1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4};
         const int n = lengths[rng_() % 20];
         std::string w;
         for (int i = 0; i < n; ++i)
@@ -77,16 +90,24 @@ private:
 
     std::mt19937 rng_;
     std::vector<std::string> vocabulary_;
-    std::discrete_distribution<std::size_t> pick_;
+    std::discrete_distribution<std::size_t> first_;
+    std::discrete_distribution<std::size_t> second_;
 };
 
-// count rows, the same on every run.
+// count rows, the same on every run. As the Add command keeps them, no two are equal but for case.
 inline std::vector<std::string> finnishRows(std::size_t count, unsigned seed = 20240611) {
     FinnishWords words(seed);
     std::vector<std::string> rows;
     rows.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        rows.push_back(words.row());
+    std::unordered_set<std::string> seen;
+    while (rows.size() < count) {
+        std::string row = words.row();
+        std::string folded = row;
+        for (char& c : folded)
+            c = FinnishWords::lower(c);
+        if (seen.insert(std::move(folded)).second)
+            rows.push_back(std::move(row));
+    }
     return rows;
 }
 

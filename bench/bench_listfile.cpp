@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +116,7 @@ std::size_t statusKilobytes(const char* field) {
 void openMemory(benchmark::State& state, const std::string& path, std::size_t fileSize) {
     double peakPerSteady = 0, peakPerFile = 0;
     for (auto _ : state) {
+        malloc_trim(0); // what earlier benchmarks freed is not counted as held
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = static_cast<double>(statusKilobytes("VmRSS:"));
         std::unique_ptr<plat::RowStore> store = velmo::loadListFile(path);

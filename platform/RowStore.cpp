@@ -94,13 +94,14 @@ struct RowStore::Impl {
     }
 
     // Makes rows, texts in bytes, the store's whole content; nothing changes when it fails.
-    void take(std::string bytes, std::size_t unused, PagedArray<SortRow> rows, Progress* progress) {
+    void take(std::string bytes, std::size_t unused, const rowstore::Places& places, PagedArray<SortRow> rows,
+              Progress* progress) {
         const PagedArray<SortRow> sorted =
-            rowstore::sortRows(*collator, bytes.data(), std::move(rows), progress, 0.0, 0.9);
+            rowstore::sortRows(*collator, bytes.data(), places, std::move(rows), progress, 0.0, 0.9);
         if (progress)
             progress->check();
         Index fresh;
-        fresh.assign(sorted);
+        fresh.assign(sorted, places, bytes.data());
         Arena held;
         held.adopt(std::move(bytes), unused);
         index = std::move(fresh);
@@ -246,36 +247,37 @@ void RowStore::clear() {
 // The texts are copied in the order given, side by side, and sorted as an opened file is.
 void RowStore::assign(const std::vector<std::string_view>& rows) {
     PagedArray<SortRow> sortRows(rows.size());
+    rowstore::Places places;
     std::size_t total = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        sortRows[i].offset = total;
-        sortRows[i].length = checkedLength(rows[i]);
+        sortRows[i].place = places.place(total, checkedLength(rows[i]));
         total += rows[i].size();
     }
     std::string bytes(total, '\0');
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t i = 0, at = 0; i < rows.size(); at += rows[i].size(), ++i)
         if (!rows[i].empty())
-            std::memcpy(bytes.data() + sortRows[i].offset, rows[i].data(), rows[i].size());
-    d->take(std::move(bytes), 0, std::move(sortRows), nullptr);
+            std::memcpy(bytes.data() + at, rows[i].data(), rows[i].size());
+    d->take(std::move(bytes), 0, places, std::move(sortRows), nullptr);
 }
 
 void RowStore::assign(std::string bytes, std::size_t count, const RowFinder& findRows, Progress* progress) {
     PagedArray<SortRow> sortRows(count);
+    rowstore::Places places;
     std::size_t found = 0;
     std::size_t held = 0;
     const char* base = bytes.data();
     findRows(bytes, [&](std::string_view row) {
         if (found == count)
             throw std::logic_error("more rows than counted");
-        sortRows[found].offset = static_cast<std::uint64_t>(row.data() - base);
-        sortRows[found].length = checkedLength(row);
+        sortRows[found].place =
+            places.place(static_cast<std::uint64_t>(row.data() - base), checkedLength(row));
         held += row.size();
         ++found;
     });
     if (found != count)
         throw std::logic_error("fewer rows than counted");
     const std::size_t unused = bytes.size() - held;
-    d->take(std::move(bytes), unused, std::move(sortRows), progress);
+    d->take(std::move(bytes), unused, places, std::move(sortRows), progress);
 }
 
 std::size_t RowStore::memoryBytes() const {

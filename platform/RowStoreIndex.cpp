@@ -67,7 +67,7 @@ Entry Index::erase(Position p) {
     return e;
 }
 
-void Index::assign(const PagedArray<SortRow>& rows) {
+void Index::assign(const PagedArray<SortRow>& rows, const Places& places, const char* bytes) {
     const std::size_t n = rows.size();
     std::vector<Block> blocks((n + kBlockRows - 1) / kBlockRows);
     const std::size_t threads = std::clamp<std::size_t>(blocks.size() / 64, 1, usableCores());
@@ -81,7 +81,10 @@ void Index::assign(const PagedArray<SortRow>& rows) {
             blocks[b].rows.reserve(last - first);
             for (std::size_t i = first; i < last; ++i) {
                 const SortRow& r = rows[i];
-                blocks[b].rows.push_back(Entry{r.offset, r.length, r.hash, r.prefix});
+                const std::uint64_t offset = Places::offset(r.place);
+                const std::uint32_t length = places.length(r.place);
+                blocks[b].rows.push_back(
+                    Entry{offset, length, hashBytes(std::string_view(bytes + offset, length)), r.prefix});
             }
             rows.release(first, last);
         }

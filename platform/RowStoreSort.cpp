@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,11 @@ namespace {
 
 // Fewer rows than this per thread and starting the thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = 4 * 1024;
-// How often a thread looks whether it should stop, and gives back what it has read.
+// How often a thread looks whether it should stop.
 constexpr std::size_t kStride = 16 * 1024;
+// How much of a part a merging thread reads before it gives that back: a thread takes only a
+// slice of each part, about 1 / threads² of the rows.
+constexpr std::size_t kGiveBack = 512;
 
 // The order of a whole list: by key, then by offset, which follows the order the rows came in.
 // Keys the first sixteen bytes leave open are computed again, into the scratch of one thread.
@@ -28,8 +32,8 @@ struct Scratch {
 
 class SortOrder {
 public:
-    SortOrder(const RowCollator& collator, const char* bytes, Scratch& scratch)
-        : collator_(&collator), bytes_(bytes), scratch_(&scratch) {}
+    SortOrder(const RowCollator& collator, const char* bytes, const Places& places, Scratch& scratch)
+        : collator_(&collator), bytes_(bytes), places_(&places), scratch_(&scratch) {}
 
     bool operator()(const SortRow& a, const SortRow& b) {
         if (a.prefix != b.prefix)
@@ -37,8 +41,8 @@ public:
         if (a.next != b.next)
             return a.next < b.next;
         if (!endsWithin(a.prefix) && !endsWithin(a.next)) {
-            const std::string_view ta(bytes_ + a.offset, a.length);
-            const std::string_view tb(bytes_ + b.offset, b.length);
+            const std::string_view ta = text(a);
+            const std::string_view tb = text(b);
             if (ta != tb) {
                 const int c = compareKeysFrom(scratch_->a.compute(*collator_, ta),
                                               scratch_->b.compute(*collator_, tb), 16);
@@ -46,12 +50,17 @@ public:
                     return c < 0;
             }
         }
-        return a.offset < b.offset;
+        return a.place < b.place; // by offset, the order the rows came in
     }
 
 private:
+    std::string_view text(const SortRow& r) const {
+        return {bytes_ + Places::offset(r.place), places_->length(r.place)};
+    }
+
     const RowCollator* collator_;
     const char* bytes_;
+    const Places* places_;
     Scratch* scratch_;
 };
 
@@ -77,16 +86,16 @@ Parts cutIntoParts(const RowCollator& collator, std::size_t rows) {
 }
 
 // Keys rows [begin, end) and sorts them. The first part tells the progress.
-void keyAndSortPart(const RowCollator& collator, const char* bytes, SortRow* rows, std::size_t begin,
-                    std::size_t end, Progress* progress, bool reports, double from, double to) {
+void keyAndSortPart(const RowCollator& collator, const char* bytes, const Places& places, SortRow* rows,
+                    std::size_t begin, std::size_t end, Progress* progress, bool reports, double from,
+                    double to) {
     KeyBuffer buffer;
     for (std::size_t i = begin; i < end; ++i) {
         SortRow& r = rows[i];
-        const std::string_view text(bytes + r.offset, r.length);
-        const std::string_view key = buffer.compute(collator, text);
+        const std::string_view key =
+            buffer.compute(collator, {bytes + Places::offset(r.place), places.length(r.place)});
         r.prefix = keyPrefix(key);
         r.next = keyPrefix(key, 8);
-        r.hash = hashBytes(text);
         if ((i - begin) % kStride == 0 && progress) {
             progress->check();
             if (reports)
@@ -95,12 +104,12 @@ void keyAndSortPart(const RowCollator& collator, const char* bytes, SortRow* row
         }
     }
     Scratch scratch;
-    std::sort(rows + begin, rows + end, SortOrder(collator, bytes, scratch));
+    std::sort(rows + begin, rows + end, SortOrder(collator, bytes, places, scratch));
 }
 
 // Merges the sorted parts of `in` into out in one pass. Thread j writes the rows between
 // splitters j - 1 and j, taken from a sample of every part, from each part at once.
-void mergeParts(const Parts& parts, const RowCollator& collator, const char* bytes,
+void mergeParts(const Parts& parts, const RowCollator& collator, const char* bytes, const Places& places,
                 const PagedArray<SortRow>& in, const PagedArray<SortRow>& out, Progress* progress) {
     const std::size_t threads = parts.count();
     const auto collatorOf = [&](std::size_t t) -> const RowCollator& {
@@ -111,7 +120,7 @@ void mergeParts(const Parts& parts, const RowCollator& collator, const char* byt
         for (std::size_t k = 0; k < 32; ++k)
             sample.push_back(in[parts.begin(t) + (parts.end(t) - parts.begin(t)) * k / 32]);
     Scratch scratch;
-    SortOrder order(collator, bytes, scratch);
+    SortOrder order(collator, bytes, places, scratch);
     std::sort(sample.begin(), sample.end(), order);
     // cut[t][j]: where in part t the rows of thread j begin; cut[t][threads] is the part's end.
     std::vector<std::vector<std::size_t>> cut(threads, std::vector<std::size_t>(threads + 1));
@@ -127,7 +136,7 @@ void mergeParts(const Parts& parts, const RowCollator& collator, const char* byt
     }
     runParallel(threads, [&](std::size_t j) {
         Scratch own;
-        SortOrder less(collatorOf(j), bytes, own);
+        SortOrder less(collatorOf(j), bytes, places, own);
         std::size_t at = 0;
         for (std::size_t t = 0; t < threads; ++t)
             at += cut[t][j] - parts.begin(t);
@@ -146,7 +155,7 @@ void mergeParts(const Parts& parts, const RowCollator& collator, const char* byt
             std::pop_heap(runs.begin(), runs.end(), later);
             Run& run = runs.back();
             out[at++] = in[run.next++];
-            if (run.next - run.given >= kStride) {
+            if (run.next - run.given >= kGiveBack) {
                 in.release(run.given, run.next);
                 run.given = run.next;
             }
@@ -162,17 +171,31 @@ void mergeParts(const Parts& parts, const RowCollator& collator, const char* byt
 
 } // namespace
 
-PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, PagedArray<SortRow> rows,
-                             Progress* progress, double from, double to) {
+std::uint64_t Places::place(std::uint64_t offset, std::uint32_t length) {
+    if (offset >> (64 - kLengthBits))
+        throw std::length_error("list too large");
+    if (length < kLong)
+        return offset << kLengthBits | length;
+    long_.emplace_back(offset, length);
+    return offset << kLengthBits | kLong;
+}
+
+std::uint32_t Places::longLength(std::uint64_t offset) const {
+    const auto at = std::lower_bound(long_.begin(), long_.end(), std::make_pair(offset, std::uint32_t{0}));
+    return at->second;
+}
+
+PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, const Places& places,
+                             PagedArray<SortRow> rows, Progress* progress, double from, double to) {
     const Parts parts = cutIntoParts(collator, rows.size());
     runParallel(parts.count(), [&](std::size_t t) {
-        keyAndSortPart(t == 0 ? collator : *parts.clones[t - 1], bytes, rows.data(), parts.begin(t),
+        keyAndSortPart(t == 0 ? collator : *parts.clones[t - 1], bytes, places, rows.data(), parts.begin(t),
                        parts.end(t), progress, t == 0, from, to);
     });
     if (parts.count() == 1)
         return rows;
     PagedArray<SortRow> merged(rows.size());
-    mergeParts(parts, collator, bytes, rows, merged, progress);
+    mergeParts(parts, collator, bytes, places, rows, merged, progress);
     return merged;
 }
 

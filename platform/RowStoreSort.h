@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -16,21 +18,39 @@ class RowCollator;
 
 namespace rowstore {
 
-// A row being sorted: its text in the arena and its key's first sixteen bytes.
+// A row being sorted: its key's first sixteen bytes and where its text lies.
 struct SortRow {
     std::uint64_t prefix = 0; // key bytes 0-7, big-endian, zero past the key's end
     std::uint64_t next = 0;   // key bytes 8-15
-    std::uint64_t offset = 0;
-    std::uint32_t length = 0;
-    std::uint32_t hash = 0;
+    std::uint64_t place = 0;  // see Places
 };
 
-// rows: offset and length of every row, in the order they came, offsets ascending; text at
-// offset is at bytes + offset. Returns them in list order: by key, rows that compare equal in
-// the order they came, whatever the number of threads. progress, when given, hears how far the
-// keying is (from `from` to `to`) and may stop it with plat::Cancelled.
-PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, PagedArray<SortRow> rows,
-                             Progress* progress, double from, double to);
+// Offset and length of a row's text in one word, so that a row being sorted takes 24 bytes; the
+// few lengths that do not fit are kept aside.
+class Places {
+public:
+    // Rows must come in ascending offsets.
+    std::uint64_t place(std::uint64_t offset, std::uint32_t length);
+    static std::uint64_t offset(std::uint64_t place) { return place >> kLengthBits; }
+    std::uint32_t length(std::uint64_t place) const {
+        return (place & kLong) != kLong ? static_cast<std::uint32_t>(place & kLong)
+                                        : longLength(offset(place));
+    }
+
+private:
+    static constexpr int kLengthBits = 24;
+    static constexpr std::uint64_t kLong = (std::uint64_t{1} << kLengthBits) - 1;
+    std::uint32_t longLength(std::uint64_t offset) const;
+
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> long_; // by offset
+};
+
+// rows: the place of every row, in the order they came; text at offset is at bytes + offset. Returns them in
+// list order: by key, rows that compare equal in the order they came, whatever the number of threads.
+// progress, when given, hears how far the keying is (from `from` to `to`) and may stop it with
+// plat::Cancelled.
+PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, const Places& places,
+                             PagedArray<SortRow> rows, Progress* progress, double from, double to);
 
 } // namespace rowstore
 } // namespace plat

@@ -303,6 +303,13 @@ TEST_F(RowStoreTest, AssignSortsStablyAndKeepsEveryRow) {
     EXPECT_EQ(store.add("X"), 0u);
 }
 
+// A loaded row longer than 16 MiB, more than a row being sorted has room to tell of its length.
+TEST_F(RowStoreTest, AssignKeepsTheLengthOfAVeryLongRow) {
+    const std::string huge = "B" + std::string((1 << 24) + 7, 'x');
+    store.assign({"C", huge, "A"});
+    EXPECT_EQ(rowsOf(store), (std::vector<std::string>{"A", huge, "C"}));
+}
+
 TEST_F(RowStoreTest, HighBytesAndLongRows) {
     std::vector<std::string> rows;
     for (int b = 0x80; b <= 0xFF; ++b) {
