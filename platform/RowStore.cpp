@@ -217,10 +217,12 @@ long long RowStore::findExact(std::string_view text, std::size_t from) const {
 }
 
 std::pair<std::size_t, std::size_t> RowStore::equalRange(std::string_view text) const {
-    KeyBuffer buffer;
-    const SplitKey key = rowstore::splitKey(buffer.compute(*d->collator, text));
-    const Index::Position first = d->index.partition([&](const Entry& e) { return d->compare(e, key) < 0; });
-    const Index::Position last = d->index.partition([&](const Entry& e) { return d->compare(e, key) <= 0; });
+    KeyBuffer buffer, scratch;
+    const Key key = d->key(buffer, text);
+    const Index::Position first =
+        d->index.partition([&](const Entry& e) { return d->compare(e, key, scratch) < 0; });
+    const Index::Position last =
+        d->index.partition([&](const Entry& e) { return d->compare(e, key, scratch) <= 0; });
     return {d->index.index(first), d->index.index(last)};
 }
 
