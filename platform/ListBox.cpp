@@ -73,7 +73,6 @@ public:
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setAutoScroll(false);
         setDragEnabled(false);
         viewport()->setAutoFillBackground(true);
         viewport()->setBackgroundRole(QPalette::Base);

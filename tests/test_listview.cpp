@@ -192,3 +192,25 @@ TEST_F(ListViewTest, RowsReportThemselvesToAssistiveTechnology) {
     EXPECT_TRUE(row->state().selected);
     EXPECT_FALSE(list->child(0)->state().selected);
 }
+
+TEST_F(ListViewTest, KeysScrollTheSelectedRowIntoView) {
+    TForm1& f = form();
+    load(numbered(5000, "RIVI "));
+    qtWidget(f.ListBox1)->setFocus();
+    const auto visible = [&](int row) { return view()->viewport()->rect().contains(rowRect(row)); };
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    for (const Step& s : std::vector<Step>{{Qt::Key_Home, 0},
+                                           {Qt::Key_Down, 1},
+                                           {Qt::Key_End, 4999},
+                                           {Qt::Key_PageUp, 4980},
+                                           {Qt::Key_Home, 0},
+                                           {Qt::Key_PageDown, 19},
+                                           {Qt::Key_PageDown, 38}}) {
+        QTest::keyClick(view(), s.key);
+        EXPECT_EQ(f.ListBox1->ItemIndex(), s.row) << s.key;
+        EXPECT_TRUE(visible(f.ListBox1->ItemIndex())) << s.key;
+    }
+}
