@@ -6,9 +6,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSettings>
 #include <QThread>
+#include <QTranslator>
 
 #include <utility>
 
@@ -24,6 +28,17 @@ void Application::Initialize() {
         return;
     hintHooked_ = true;
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program keeps no settings between runs, nor does Qt for it (the file dialog's
+    // history, last folder and view): its settings live in a folder that cannot exist.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    // Qt's own dialogs speak the user's language; the program's texts are its own.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
     // The loop about to wait for events is the platform's idle moment, modal loops included.
     connect(QAbstractEventDispatcher::instance(QThread::currentThread()),
             &QAbstractEventDispatcher::aboutToBlock, this, &Application::updateHint);

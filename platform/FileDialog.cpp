@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,29 @@ std::string withDefaultExt(std::string path, std::string_view ext) {
     return path;
 }
 
+// A name holding a wildcard filters the listing by it, as file dialogs do, rather than naming a
+// file; a folder before it is entered first.
+class ListFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* model = findChild<QFileSystemModel*>();
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        if (!model || !(typed.contains(u'*') || typed.contains(u'?'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const qsizetype slash = typed.lastIndexOf(u'/');
+        if (slash >= 0)
+            setDirectory(QDir(directory()).absoluteFilePath(typed.left(slash + 1)));
+        const QString pattern = typed.mid(slash + 1);
+        model->setNameFilters(QStringList{pattern});
+        edit->setText(pattern);
+    }
+};
+
 } // namespace
 
 void FileDialog::setNextAnswer(std::optional<std::string> path) {
@@ -77,7 +101,7 @@ bool FileDialog::Execute() {
             return false;
         chosen = std::move(*answer);
     } else {
-        QFileDialog dialog(QApplication::activeWindow());
+        ListFileDialog dialog(QApplication::activeWindow());
         dialog.setObjectName(win1252::toQt(Name));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::AnyFile);

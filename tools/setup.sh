@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvoikko-dev libvoikko1 voikko-fi
-  fonts-liberation
+  fonts-liberation qt6-translations-l10n
   xvfb xauth x11-utils
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
   desktop-file-utils appstream file dpkg-dev
