@@ -377,7 +377,7 @@ TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
             for (int i = 0; i < printers->count(); ++i)
                 seen.printers << printers->itemText(i);
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-            if (b->text() == "&Options >>")
+            if (b->text() == QPrintDialog::tr("&Options >>")) // in the user's language
                 b->click();
         for (QRadioButton* r : d->findChildren<QRadioButton*>()) {
             if (r->objectName() == "printAll")
@@ -387,7 +387,7 @@ TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
                 seen.rangesOffered.push_back(r->objectName().toStdString());
         }
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-            if (b->text() == "Cancel")
+            if (b->text() == QCoreApplication::translate("QPlatformTheme", "Cancel"))
                 b->click();
     });
     poll.start();
