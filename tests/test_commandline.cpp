@@ -53,21 +53,25 @@ struct Window {
     QString wmClass;
 };
 
-// The program's top-level windows on the display: those with a window class (Qt's helper windows
-// have none).
-std::vector<Window> windowsOn(const QString& display) {
-    QProcess xwininfo;
+QString xwininfo(const QString& display, const QStringList& arguments) {
+    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
-    xwininfo.setProcessEnvironment(env);
-    xwininfo.start("xwininfo", {"-root", "-children"});
-    xwininfo.waitForFinished();
+    p.setProcessEnvironment(env);
+    p.start("xwininfo", arguments);
+    p.waitForFinished();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The program's top-level windows that are shown on the display: those with a window class (Qt's
+// helper windows have none) that are mapped.
+std::vector<Window> windowsOn(const QString& display) {
     std::vector<Window> out;
-    static const QRegularExpression line(R"re(0x[0-9a-f]+ "([^"]*)": \("([^"]*)" "([^"]*)"\))re");
-    for (const QString& l : QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).split('\n')) {
+    static const QRegularExpression line(R"re((0x[0-9a-f]+) "([^"]*)": \("([^"]*)" "([^"]*)"\))re");
+    for (const QString& l : xwininfo(display, {"-root", "-children"}).split('\n')) {
         const QRegularExpressionMatch m = line.match(l);
-        if (m.hasMatch())
-            out.push_back({m.captured(1), m.captured(2), m.captured(3)});
+        if (m.hasMatch() && xwininfo(display, {"-id", m.captured(1)}).contains("Map State: IsViewable"))
+            out.push_back({m.captured(2), m.captured(3), m.captured(4)});
     }
     return out;
 }
