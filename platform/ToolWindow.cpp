@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,8 @@ public:
 };
 
 namespace {
+
+constexpr int kGap = 8;
 
 class RowTable : public QTreeWidget {
 public:
@@ -72,6 +75,7 @@ void ToolWindow::makeView() {
     table_->setAccessibleName(win1252::toQt(caption_));
     table_->setRootIsDecorated(false);
     table_->setUniformRowHeights(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setAllColumnsShowFocus(true);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -92,12 +96,15 @@ void ToolWindow::makeView() {
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
-    constexpr int width = 420;
+    constexpr int width = 380;
     for (int c = 0; c + 1 < table_->columnCount(); ++c) {
         table_->resizeColumnToContents(c);
         table_->setColumnWidth(c, std::max(table_->columnWidth(c), width / table_->columnCount()));
     }
-    view_->resize(width, 130);
+    // Tall enough for every row without scrolling.
+    const int rowHeight = cells_.empty() ? 0 : table_->sizeHintForRow(0);
+    view_->resize(width, table_->header()->sizeHint().height() + RowCount() * rowHeight +
+                             2 * table_->frameWidth() + 2);
 }
 
 void ToolWindow::SetCaption(const std::string& caption) {
@@ -158,8 +165,20 @@ void ToolWindow::Show() {
     makeView();
     if (view_->isVisible())
         return;
-    const QRect frame = owner_.window()->frameGeometry();
-    view_->move(frame.right() + 8, frame.top());
+    // Right of the owner, else left of it, else as far right as the screen allows.
+    const QRect owner = owner_.window()->frameGeometry();
+    // Before it is first shown the window has no frame yet; the owner's tells how wide it will be.
+    const int frame = owner.width() - owner_.window()->geometry().width();
+    const int width = view_->width() + frame;
+    int left = owner.right() + kGap;
+    if (const QScreen* screen = owner_.window()->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (left + width > area.right() + 1)
+            left = owner.left() - kGap - width;
+        if (left < area.left())
+            left = std::max(area.left(), area.right() + 1 - width);
+    }
+    view_->move(left, owner.top());
     view_->show();
 }
 

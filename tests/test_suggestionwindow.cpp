@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <set>
@@ -67,6 +68,18 @@ protected:
         ASSERT_TRUE(waitFor([&] { return qtMenu(form().Muokkaa1)->isVisible(); }));
         QTest::keyClick(qtMenu(form().Muokkaa1), Qt::Key_E);
     }
+    // Right of the main window when it fits there, else left of it, and on the screen anyway.
+    void expectBesideTheMainWindow() {
+        const QRect main = qtWindow(form())->frameGeometry();
+        const QRect tool = toolWindow()->frameGeometry();
+        const QRect area = qtWindow(form())->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(tool)) << tool.x() << "," << tool.width();
+        if (area.right() - main.right() >= tool.width() + 8) {
+            EXPECT_GT(tool.left(), main.right());
+        } else if (main.left() - area.left() >= tool.width() + 8) {
+            EXPECT_LT(tool.right(), main.left());
+        }
+    }
     QPoint rowCentre(int row) { return rows()->visualItemRect(rows()->topLevelItem(row)).center(); }
 
     int asked = 0;
@@ -91,7 +104,7 @@ TEST_F(SuggestionWindowTest, MenuItemAndF2ShowAndHideTheWindow) {
     chooseFromMenu();
     ASSERT_TRUE(waitFor([&] { return shown(); }));
     EXPECT_EQ(toolWindow()->windowTitle(), "Ehdotukset");
-    EXPECT_GT(toolWindow()->geometry().left(), qtWindow(f)->frameGeometry().right());
+    expectBesideTheMainWindow();
     EXPECT_EQ(focused(), qtWidget(f.Edit1)); // typing goes on in the entry
     chooseFromMenu();
     EXPECT_FALSE(shown());
@@ -100,6 +113,13 @@ TEST_F(SuggestionWindowTest, MenuItemAndF2ShowAndHideTheWindow) {
     EXPECT_TRUE(shown());
     pressF2();
     EXPECT_FALSE(shown());
+    // Shown again beside the main window, wherever that has gone.
+    for (int left : {0, 400}) {
+        qtWindow(f)->move(left, 0);
+        pressF2();
+        expectBesideTheMainWindow();
+        pressF2();
+    }
 
     pressF2();
     toolWindow()->close();
