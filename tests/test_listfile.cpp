@@ -1,6 +1,7 @@
 #include "list/ListFile.h"
 #include "platform/Exception.h"
 #include "platform/Win1252.h"
+#include "support/Sanitizer.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -182,6 +183,8 @@ TEST_F(ListFileTest, ReadRefusesWhatIsNoReadableFile) {
 
 TEST_F(ListFileTest, ReadOfAFileTooLargeForMemorySaysSo) {
     // A sparse file far larger than memory and swap: the allocation fails rather than the read.
+    if (testing_support::kAddressSanitizer)
+        GTEST_SKIP() << "under the address sanitizer, which ends the process instead of throwing";
     std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
     int mode = -1;
     overcommit >> mode;

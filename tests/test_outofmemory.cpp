@@ -1,6 +1,7 @@
 // Memory running out inside a command reaches the error box with the platform's own message.
 
 #include "support/FormFixture.h"
+#include "support/Sanitizer.h"
 
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
@@ -19,18 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 std::size_t addressSpaceBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
@@ -41,8 +30,8 @@ std::size_t addressSpaceBytes() {
 using OutOfMemoryTest = FormTest;
 
 TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
-    if (kSanitized)
-        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "under the address sanitizer, which ends the process instead of throwing";
     TForm1& f = form();
     // A list of 48 MB, so that writing it out needs more than the memory left.
     QTemporaryDir dir;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests and benchmarks) and runs every test headless:
-# Qt's offscreen platform, inside a virtual X server for the tests that need a real one.
+# Qt's offscreen platform, inside a virtual X server for the tests that need a real one. Then the
+# suite once more under ASan and UBSan (build-asan/), and a short run of every fuzzer.
+# VELMO_QUICK=1 leaves out the sanitizer and fuzz stages: a developer's aid for a quick local
+# round; CI runs everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -9,3 +12,22 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+
+if [ "${VELMO_QUICK:-}" = 1 ]; then
+  echo "VELMO_QUICK=1: sanitizer and fuzz stages left out"
+  exit 0
+fi
+
+# Any finding of the sanitizers ends that test as failed.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON >/dev/null
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900
+
+if command -v clang++ >/dev/null; then
+  bash tools/fuzz.sh 30
+else
+  echo "no clang++: fuzzers left out"
+fi

@@ -1,0 +1,114 @@
+// The row store against a plain sorted vector: add, remove, find, assign and clear in any order,
+// with enough removals for the store to compact its bytes.
+
+#include "platform/RowCollator.h"
+#include "platform/RowStore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Input {
+    const std::uint8_t* p;
+    const std::uint8_t* end;
+    bool empty() const { return p == end; }
+    std::uint8_t byte() { return p == end ? 0 : *p++; }
+    // A short row from a small alphabet, so that equal and case-equal rows meet often. Rows
+    // never hold CR, LF or NUL.
+    std::string row() {
+        static constexpr char kLetters[] = {'a', 'A', 'b', 'B', ' ', '\xE4', '\xC4', 'z', '\xDF', '-'};
+        const std::size_t length = byte() % 6;
+        std::string out;
+        for (std::size_t i = 0; i < length; ++i)
+            out += kLetters[byte() % sizeof kLetters];
+        return out;
+    }
+};
+
+void check(bool ok) {
+    if (!ok)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::shared_ptr<const plat::RowCollator> shared =
+        std::make_shared<plat::RowCollator>("fi_FI");
+    const plat::RowCollator& c = *shared;
+    plat::RowStore store(shared);
+    std::vector<std::string> model;
+    const auto less = [&c](const std::string& a, const std::string& b) { return c.compare(a, b) < 0; };
+    Input in{data, data + size};
+    for (int ops = 0; !in.empty() && ops < 2000; ++ops) {
+        switch (in.byte() % 8) {
+        case 0:
+        case 1: { // add: after every row that compares equal
+            const std::string row = in.row();
+            const auto at = std::upper_bound(model.begin(), model.end(), row, less);
+            const auto expected = static_cast<std::size_t>(at - model.begin());
+            std::size_t heard = SIZE_MAX;
+            check(store.add(row, [&heard](std::size_t i) { heard = i; }) == expected);
+            check(heard == expected);
+            model.insert(at, row);
+            break;
+        }
+        case 2:
+        case 3: // remove
+            if (!model.empty()) {
+                const std::size_t i = (std::size_t(in.byte()) << 8 | in.byte()) % model.size();
+                store.remove(i);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            break;
+        case 4: { // the look-ups
+            const std::string text = in.row();
+            const auto range = std::equal_range(model.begin(), model.end(), text, less);
+            const auto first = static_cast<std::size_t>(range.first - model.begin());
+            const auto last = static_cast<std::size_t>(range.second - model.begin());
+            check(store.indexOf(text) == (first == last ? -1 : static_cast<long long>(first)));
+            check(store.equalRange(text) == std::make_pair(first, last));
+            const std::size_t from = model.empty() ? 0 : in.byte() % (model.size() + 1);
+            const auto exact =
+                std::find(model.begin() + static_cast<std::ptrdiff_t>(from), model.end(), text);
+            check(store.findExact(text, from) == (exact == model.end() ? -1 : exact - model.begin()));
+            long long before = -1;
+            for (std::size_t i = first; i < last; ++i)
+                if (model[i] == text)
+                    before = static_cast<long long>(i);
+            check(store.findExactBefore(text, first, last) == before);
+            break;
+        }
+        case 5: { // assign: equal rows keep their given order
+            std::vector<std::string> rows(in.byte() % 24);
+            for (std::string& r : rows)
+                r = in.row();
+            store.assign(std::vector<std::string_view>(rows.begin(), rows.end()));
+            model = rows;
+            std::stable_sort(model.begin(), model.end(), less);
+            break;
+        }
+        case 6:
+            if (in.byte() % 4 == 0) {
+                store.clear();
+                model.clear();
+            }
+            break;
+        default: { // every row, both ways of reading
+            check(store.size() == model.size());
+            std::size_t i = 0;
+            store.forEach([&](std::string_view row) { check(i < model.size() && row == model[i++]); });
+            check(i == model.size());
+            break;
+        }
+        }
+        check(store.size() == model.size());
+    }
+    for (std::size_t i = 0; i < model.size(); ++i)
+        check(store.row(i) == model[i]);
+    return 0;
+}
