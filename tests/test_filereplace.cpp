@@ -155,6 +155,16 @@ TEST_F(FileReplaceTest, EveryFailingStepKeepsTheOldFile) {
     }
 }
 
+TEST_F(FileReplaceTest, AFileSystemThatCannotExchangeNamesStillSaves) {
+    // vfat and NFS refuse to exchange two names: a plain rename takes over.
+    const std::string file = path("lista.txt");
+    writeRaw(file, "OLD\r\n");
+    plat::fileops::setNextFailure(Step::Rename, EINVAL);
+    velmo::writeListFileBytes(file, "NEW\r\n");
+    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+}
+
 TEST_F(FileReplaceTest, ATemporaryLeftByACrashGoesWithTheNextSave) {
     const std::string file = path("lista.txt");
     const std::string temp = path(plat::temporaryFileName("lista.txt"));
