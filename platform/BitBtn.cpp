@@ -2,6 +2,7 @@
 
 #include "platform/AccelText.h"
 #include "platform/Application.h"
+#include "platform/DevicePixels.h"
 #include "platform/Form.h"
 #include "platform/Win1252.h"
 
@@ -89,6 +90,7 @@ protected:
         int x = (width() - total) / 2;
         const int shift = isDown() ? 1 : 0;
         if (!glyph.isNull()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, !PixelGrid::wholeScale(p));
             p.drawImage(x + shift, (height() - glyph.height()) / 2 + shift, glyph);
             x += glyph.width() + gap;
         }

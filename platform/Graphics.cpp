@@ -1,6 +1,7 @@
 #include "platform/Graphics.h"
 
 #include "platform/Application.h"
+#include "platform/DevicePixels.h"
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/Win1252.h"
@@ -27,6 +28,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        PixelGrid grid(p, *this);
         const QColor shadow = palette().color(QPalette::Dark);
         const QColor light = palette().color(QPalette::Light);
         const QColor first = style_ == Bevel::Style::Lowered ? shadow : light;
@@ -34,24 +36,18 @@ protected:
         const int w = width(), h = height();
         switch (shape_) {
         case Bevel::Shape::Box:
-            p.setPen(first);
-            p.drawLine(0, 0, w - 1, 0);
-            p.drawLine(0, 0, 0, h - 1);
-            p.setPen(second);
-            p.drawLine(0, h - 1, w - 1, h - 1);
-            p.drawLine(w - 1, 0, w - 1, h - 1);
+            grid.fill(QRect(0, 0, w, 1), first);
+            grid.fill(QRect(0, 0, 1, h), first);
+            grid.fill(QRect(0, h - 1, w, 1), second);
+            grid.fill(QRect(w - 1, 0, 1, h), second);
             break;
         case Bevel::Shape::Frame: // an etched double outline
-            p.setPen(first);
-            p.drawRect(0, 0, w - 2, h - 2);
-            p.setPen(second);
-            p.drawRect(1, 1, w - 2, h - 2);
+            grid.outline(QRect(0, 0, w - 1, h - 1), first);
+            grid.outline(QRect(1, 1, w - 1, h - 1), second);
             break;
         case Bevel::Shape::TopLine:
-            p.setPen(first);
-            p.drawLine(0, 0, w - 1, 0);
-            p.setPen(second);
-            p.drawLine(0, 1, w - 1, 1);
+            grid.fill(QRect(0, 0, w, 1), first);
+            grid.fill(QRect(0, 1, w, 1), second);
             break;
         }
     }
@@ -68,9 +64,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), brush_);
-        p.setPen(pen_);
-        p.drawRect(0, 0, width() - 1, height() - 1);
+        PixelGrid grid(p, *this);
+        grid.fill(rect(), brush_);
+        grid.outline(rect(), pen_);
     }
 
 private:
@@ -87,6 +83,8 @@ protected:
         if (picture.isNull())
             return;
         QPainter p(this);
+        // Scaled crisply at whole scales; at others every source pixel cannot stay whole.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, !PixelGrid::wholeScale(p));
         p.drawPixmap(0, 0, picture); // natural size from the top-left corner
     }
 };

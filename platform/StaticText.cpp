@@ -1,6 +1,7 @@
 #include "platform/StaticText.h"
 
 #include "platform/AccelText.h"
+#include "platform/DevicePixels.h"
 #include "platform/Form.h"
 #include "platform/Win1252.h"
 
@@ -24,17 +25,19 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Window));
         QRect inner = rect();
-        if (sunken) {
-            const QColor shadow = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
-            p.setPen(shadow);
-            p.drawLine(0, 0, width() - 1, 0);
-            p.drawLine(0, 0, 0, height() - 1);
-            p.setPen(light);
-            p.drawLine(0, height() - 1, width() - 1, height() - 1);
-            p.drawLine(width() - 1, 0, width() - 1, height() - 1);
-            inner.adjust(1, 1, -1, -1);
+        {
+            PixelGrid grid(p, *this);
+            grid.fill(rect(), palette().color(QPalette::Window));
+            if (sunken) {
+                const QColor shadow = palette().color(QPalette::Dark),
+                             light = palette().color(QPalette::Light);
+                grid.fill(QRect(0, 0, width(), 1), shadow);
+                grid.fill(QRect(0, 0, 1, height()), shadow);
+                grid.fill(QRect(0, height() - 1, width(), 1), light);
+                grid.fill(QRect(width() - 1, 0, 1, height()), light);
+                inner.adjust(1, 1, -1, -1);
+            }
         }
         p.setPen(palette().color(QPalette::WindowText));
         p.setClipRect(inner);
