@@ -191,6 +191,8 @@ void BM_RemoveCommand(benchmark::State& state) {
     sizeCounters(state);
 }
 
+// 10 rows fit in the box with room to spare; 30 are the shortest list that scrolls and shows a
+// scroll bar, so a command beside it draws what it draws beside millions.
 void listSizes(benchmark::internal::Benchmark* b) {
     for (int n : {10, 30, 10'000, 100'000, 1'000'000, 4'000'000})
         b->Arg(n);
