@@ -2,11 +2,13 @@
 
 #include "list/ListDocument.h"
 #include "list/ListFile.h"
+#include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
+#include "platform/ProgressDialog.h"
 #include "platform/RowStore.h"
 #include "platform/StaticText.h"
 #include "platform/Win1252.h"
@@ -34,8 +36,17 @@ void SetSaveCommandEnabled(TForm1& form, bool enabled) {
 }
 
 void OpenListFile(TForm1& form, const std::string& path) {
-    // Read and sorted whole before anything changes: a failure leaves the list as it was.
-    form.ListBox1->Items.assignStore(loadListFile(path));
+    // Read and sorted whole on a thread of its own before anything changes: a failure or a
+    // cancel leaves the list as it was.
+    std::unique_ptr<plat::RowStore> rows;
+    try {
+        plat::ProgressDialog::run(plat::Application::instance().Title(), path,
+                                  [&](plat::Progress& progress) { rows = loadListFile(path, &progress); });
+    } catch (const plat::Cancelled&) {
+        form.Edit1->SetFocus();
+        return;
+    }
+    form.ListBox1->Items.assignStore(std::move(rows));
     ListFileName = path;
     form.SetCaption(ListFileName);
     form.Edit1->SetFocus();

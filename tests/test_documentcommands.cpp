@@ -10,6 +10,7 @@
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/MessageDialog.h"
+#include "platform/ProgressDialog.h"
 #include "platform/StaticText.h"
 
 #include <QAction>
@@ -196,6 +197,24 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
     }
+}
+
+TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {
+    TForm1& f = form();
+    add("KALA PUTKI");
+    saveAs(path("kept.txt"));
+    add("LALA PUTKI");
+    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Cancel);
+    EXPECT_EQ(failing([&] { open(path("other.txt")); }), "");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
+    EXPECT_EQ(ListFileName, path("kept.txt"));
+    EXPECT_EQ(f.Caption(), path("kept.txt"));
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
+    // The same file opens when it is let be.
+    open(path("other.txt"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "CC DD"}));
 }
 
 TEST_F(DocumentTest, SaveFailuresKeepTheOldFile) {

@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageDialog.h"
 #include "platform/PrintDialogs.h"
+#include "platform/ProgressDialog.h"
 #include "platform/Printer.h"
 #include "platform/Timer.h"
 
@@ -97,6 +98,7 @@ void FormTest::TearDown() {
     EXPECT_FALSE(plat::fileops::dropNextFailure()) << "an injected file failure was never met";
     EXPECT_FALSE(plat::PrintDialog::dropNextAnswer()) << "a print dialog answer was never taken";
     EXPECT_FALSE(plat::PrinterSetupDialog::dropNextAnswer()) << "a printer set-up answer was never taken";
+    EXPECT_FALSE(plat::ProgressDialog::dropNextAnswer()) << "a progress box answer was never taken";
     plat::resetPrinter();
     plat::Application::instance().setMainForm(nullptr);
     plat::Application::instance().OnHint = nullptr;

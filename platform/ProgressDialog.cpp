@@ -1,0 +1,105 @@
+#include "platform/ProgressDialog.h"
+
+#include "platform/Win1252.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <utility>
+
+namespace plat {
+namespace {
+
+std::optional<ProgressAnswer> nextAnswer;
+std::optional<ProgressRecord> lastRecord;
+// The box shows only for a task that takes longer than this.
+constexpr int kDelayMs = 500;
+// How often the waiting loop looks at the task.
+constexpr int kPollMs = 15;
+constexpr int kSteps = 1000;
+
+// Runs the event loop, with flags, until done holds.
+void waitUntil(const std::atomic<bool>& done, QEventLoop::ProcessEventsFlags flags,
+               const std::function<void()>& tick = {}, int forMs = -1) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (tick)
+            tick();
+        if (done)
+            loop.quit();
+    });
+    poll.start(kPollMs);
+    QTimer limit;
+    if (forMs >= 0) {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(forMs);
+    }
+    if (!done)
+        loop.exec(flags);
+}
+
+} // namespace
+
+void ProgressDialog::run(const std::string& caption, const std::string& text,
+                         const std::function<void(Progress&)>& task) {
+    lastRecord = ProgressRecord{caption, text, false};
+    const std::optional<ProgressAnswer> answer = std::exchange(nextAnswer, std::nullopt);
+    Progress progress;
+    if (answer == ProgressAnswer::Cancel)
+        progress.cancel();
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            task(progress);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    });
+    // Paint and timers go on while the task runs; what the user types waits until it ends.
+    waitUntil(done, QEventLoop::ExcludeUserInputEvents, {}, answer ? -1 : kDelayMs);
+    if (!done) {
+        QWidget* owner = QApplication::activeWindow();
+        QProgressDialog box(win1252::toQt(text), QStringLiteral("Cancel"), 0, kSteps, owner);
+        box.setObjectName(QStringLiteral("ProgressDialog"));
+        box.setWindowTitle(win1252::toQt(caption));
+        box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+        box.setMinimumDuration(0);
+        box.setAutoClose(false);
+        box.setAutoReset(false);
+        QObject::connect(&box, &QProgressDialog::canceled, &box, [&] {
+            progress.cancel();
+            box.setLabelText(win1252::toQt(text));
+        });
+        box.show();
+        lastRecord->shown = true;
+        waitUntil(done, QEventLoop::AllEvents,
+                  [&] { box.setValue(static_cast<int>(progress.done() * kSteps)); });
+    }
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void ProgressDialog::setNextAnswer(ProgressAnswer answer) {
+    nextAnswer = answer;
+}
+
+bool ProgressDialog::dropNextAnswer() {
+    const bool pending = nextAnswer.has_value();
+    nextAnswer.reset();
+    return pending;
+}
+
+std::optional<ProgressRecord> ProgressDialog::last() {
+    return lastRecord;
+}
+
+} // namespace plat
