@@ -49,6 +49,7 @@ void waitUntil(const std::atomic<bool>& done, QEventLoop::ProcessEventsFlags fla
 void ProgressDialog::run(const std::string& caption, const std::string& text,
                          const std::function<void(Progress&)>& task) {
     lastRecord = ProgressRecord{caption, text, false};
+    QWidget* owner = QApplication::activeWindow();
     const std::optional<ProgressAnswer> answer = std::exchange(nextAnswer, std::nullopt);
     Progress progress;
     if (answer == ProgressAnswer::Cancel)
@@ -66,7 +67,6 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
     // Paint and timers go on while the task runs; what the user types waits until it ends.
     waitUntil(done, QEventLoop::ExcludeUserInputEvents, {}, answer ? -1 : kDelayMs);
     if (!done) {
-        QWidget* owner = QApplication::activeWindow();
         QProgressDialog box(win1252::toQt(text), QStringLiteral("Cancel"), 0, kSteps, owner);
         box.setObjectName(QStringLiteral("ProgressDialog"));
         box.setWindowTitle(win1252::toQt(caption));
@@ -82,6 +82,12 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
         lastRecord->shown = true;
         waitUntil(done, QEventLoop::AllEvents,
                   [&] { box.setValue(static_cast<int>(progress.done() * kSteps)); });
+        box.hide();
+        // The window the box stood over has the keyboard again, as before the task.
+        if (owner) {
+            owner->activateWindow();
+            QApplication::setActiveWindow(owner);
+        }
     }
     worker.join();
     if (error)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <malloc.h>
 #include <stdexcept>
 #include <utility>
 
@@ -106,6 +107,8 @@ struct RowStore::Impl {
         held.adopt(std::move(bytes), unused);
         index = std::move(fresh);
         arena = std::move(held);
+        // What sorting took from the system, on several threads, goes back to it now.
+        malloc_trim(0);
     }
 };
 

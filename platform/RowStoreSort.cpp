@@ -23,46 +23,22 @@ constexpr std::size_t kStride = 16 * 1024;
 // slice of each part, about 1 / threads² of the rows.
 constexpr std::size_t kGiveBack = 512;
 
-// The order of a whole list: by key, then by offset, which follows the order the rows came in.
-// Keys the first sixteen bytes leave open are computed again, into the scratch of one thread.
-struct Scratch {
-    KeyBuffer a;
-    KeyBuffer b;
-};
-
-class SortOrder {
-public:
-    SortOrder(const RowCollator& collator, const char* bytes, const Places& places, Scratch& scratch)
-        : collator_(&collator), bytes_(bytes), places_(&places), scratch_(&scratch) {}
-
-    bool operator()(const SortRow& a, const SortRow& b) {
+// The order the parts are sorted and merged in: by the first sixteen key bytes, then by offset,
+// which follows the order the rows came in. Keys longer than that are settled afterwards, run by
+// run of rows whose sixteen bytes agree (resolveTies).
+struct ByPrefix {
+    bool operator()(const SortRow& a, const SortRow& b) const {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
         if (a.next != b.next)
             return a.next < b.next;
-        if (!endsWithin(a.prefix) && !endsWithin(a.next)) {
-            const std::string_view ta = text(a);
-            const std::string_view tb = text(b);
-            if (ta != tb) {
-                const int c = compareKeysFrom(scratch_->a.compute(*collator_, ta),
-                                              scratch_->b.compute(*collator_, tb), 16);
-                if (c != 0)
-                    return c < 0;
-            }
-        }
-        return a.place < b.place; // by offset, the order the rows came in
+        return a.place < b.place;
     }
-
-private:
-    std::string_view text(const SortRow& r) const {
-        return {bytes_ + Places::offset(r.place), places_->length(r.place)};
-    }
-
-    const RowCollator* collator_;
-    const char* bytes_;
-    const Places* places_;
-    Scratch* scratch_;
 };
+
+bool sameStart(const SortRow& a, const SortRow& b) {
+    return a.prefix == b.prefix && a.next == b.next;
+}
 
 // The rows cut into parts of about the same size, one per thread: part t is [bounds[t], bounds[t + 1]).
 struct Parts {
@@ -103,24 +79,19 @@ void keyAndSortPart(const RowCollator& collator, const char* bytes, const Places
                                          static_cast<double>(end - begin));
         }
     }
-    Scratch scratch;
-    std::sort(rows + begin, rows + end, SortOrder(collator, bytes, places, scratch));
+    std::sort(rows + begin, rows + end, ByPrefix());
 }
 
 // Merges the sorted parts of `in` into out in one pass. Thread j writes the rows between
 // splitters j - 1 and j, taken from a sample of every part, from each part at once.
-void mergeParts(const Parts& parts, const RowCollator& collator, const char* bytes, const Places& places,
-                const PagedArray<SortRow>& in, const PagedArray<SortRow>& out, Progress* progress) {
+void mergeParts(const Parts& parts, const PagedArray<SortRow>& in, const PagedArray<SortRow>& out,
+                Progress* progress) {
     const std::size_t threads = parts.count();
-    const auto collatorOf = [&](std::size_t t) -> const RowCollator& {
-        return t == 0 ? collator : *parts.clones[t - 1];
-    };
     std::vector<SortRow> sample;
     for (std::size_t t = 0; t < threads; ++t)
         for (std::size_t k = 0; k < 32; ++k)
             sample.push_back(in[parts.begin(t) + (parts.end(t) - parts.begin(t)) * k / 32]);
-    Scratch scratch;
-    SortOrder order(collator, bytes, places, scratch);
+    const ByPrefix order;
     std::sort(sample.begin(), sample.end(), order);
     // cut[t][j]: where in part t the rows of thread j begin; cut[t][threads] is the part's end.
     std::vector<std::vector<std::size_t>> cut(threads, std::vector<std::size_t>(threads + 1));
@@ -135,8 +106,7 @@ void mergeParts(const Parts& parts, const RowCollator& collator, const char* byt
         }
     }
     runParallel(threads, [&](std::size_t j) {
-        Scratch own;
-        SortOrder less(collatorOf(j), bytes, places, own);
+        const ByPrefix less;
         std::size_t at = 0;
         for (std::size_t t = 0; t < threads; ++t)
             at += cut[t][j] - parts.begin(t);
@@ -169,6 +139,58 @@ void mergeParts(const Parts& parts, const RowCollator& collator, const char* byt
     });
 }
 
+// Sorts every run of rows whose first sixteen key bytes agree, and whose keys go on, by their
+// whole keys; rows with equal keys stay in the order they came. Each thread takes the runs that
+// begin in its share of the rows.
+void resolveTies(const Parts& parts, const RowCollator& collator, const char* bytes, const Places& places,
+                 const PagedArray<SortRow>& rows, Progress* progress) {
+    const std::size_t n = rows.size();
+    const std::size_t threads = parts.count();
+    std::vector<std::size_t> from(threads + 1, n);
+    for (std::size_t t = 0; t < threads; ++t) {
+        std::size_t i = n * t / threads;
+        while (i > 0 && i < n && sameStart(rows[i - 1], rows[i]))
+            ++i;
+        from[t] = i;
+    }
+    runParallel(threads, [&](std::size_t t) {
+        const RowCollator& own = t == 0 ? collator : *parts.clones[t - 1];
+        KeyBuffer buffer;
+        // The run's keys side by side: one allocation, given back whole.
+        std::vector<char> keys;
+        struct Keyed {
+            std::size_t at, length;
+            SortRow row;
+        };
+        std::vector<Keyed> run;
+        for (std::size_t i = from[t], end = std::max(from[t], from[t + 1]); i < end;) {
+            std::size_t last = i + 1;
+            while (last < n && sameStart(rows[i], rows[last]))
+                ++last;
+            if (last - i > 1 && !endsWithin(rows[i].prefix) && !endsWithin(rows[i].next)) {
+                if (progress)
+                    progress->check();
+                keys.clear();
+                run.clear();
+                for (std::size_t k = i; k < last; ++k) {
+                    const SortRow& r = rows[k];
+                    const std::string_view key =
+                        buffer.compute(own, {bytes + Places::offset(r.place), places.length(r.place)});
+                    run.push_back({keys.size(), key.size(), r});
+                    keys.insert(keys.end(), key.begin(), key.end());
+                }
+                const char* held = keys.data();
+                std::stable_sort(run.begin(), run.end(), [held](const Keyed& a, const Keyed& b) {
+                    return std::string_view(held + a.at, a.length) < std::string_view(held + b.at, b.length);
+                });
+                for (std::size_t k = i; k < last; ++k)
+                    rows[k] = run[k - i].row;
+            }
+            i = last;
+        }
+    });
+}
+
 } // namespace
 
 std::uint64_t Places::place(std::uint64_t offset, std::uint32_t length) {
@@ -192,11 +214,14 @@ PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, con
         keyAndSortPart(t == 0 ? collator : *parts.clones[t - 1], bytes, places, rows.data(), parts.begin(t),
                        parts.end(t), progress, t == 0, from, to);
     });
-    if (parts.count() == 1)
-        return rows;
-    PagedArray<SortRow> merged(rows.size());
-    mergeParts(parts, collator, bytes, places, rows, merged, progress);
-    return merged;
+    PagedArray<SortRow> sorted = std::move(rows);
+    if (parts.count() > 1) {
+        PagedArray<SortRow> merged(sorted.size());
+        mergeParts(parts, sorted, merged, progress);
+        sorted = std::move(merged);
+    }
+    resolveTies(parts, collator, bytes, places, sorted, progress);
+    return sorted;
 }
 
 } // namespace plat::rowstore

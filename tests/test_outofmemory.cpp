@@ -6,6 +6,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"
+#include "platform/ProgressDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +45,9 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
     }
     const qint64 size = QFile(QString::fromStdString(file)).size();
     plat::FileDialog::setNextAnswer(file);
+    // Opening a list this large may show the progress box, whose paint leaves memory behind
+    // that the tight limit below does not allow for: the box is answered unseen.
+    plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Finish);
     ASSERT_TRUE(press(f.BitBtn6));
     f.Edit1->SetFocus();
     typeKeys("kala putki");

@@ -87,6 +87,7 @@ TEST(ProgressDialogTest, ALongTaskShowsItsProgressAndItsButtonStopsIt) {
     EXPECT_TRUE(seen.modal);
     EXPECT_GT(seen.paints, paintsBefore + 10) << "the window painted while the task ran";
     EXPECT_EQ(shownBox(), nullptr) << "the box goes with the task";
+    EXPECT_EQ(QApplication::activeWindow(), &window) << "the window has the keyboard again";
     ASSERT_TRUE(ProgressDialog::last());
     EXPECT_TRUE(ProgressDialog::last()->shown);
 }

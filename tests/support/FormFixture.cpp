@@ -6,8 +6,8 @@
 #include "platform/FileOps.h"
 #include "platform/MessageDialog.h"
 #include "platform/PrintDialogs.h"
-#include "platform/ProgressDialog.h"
 #include "platform/Printer.h"
+#include "platform/ProgressDialog.h"
 #include "platform/Timer.h"
 
 #include <QAbstractButton>
