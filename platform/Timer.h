@@ -11,7 +11,6 @@ class Timer : public Object {
 public:
     Timer(Form& owner, const std::string& name);
 
-    int Interval() const { return timer_.interval(); }
     void SetInterval(int ms) { timer_.setInterval(ms); }
     bool Enabled() const { return timer_.isActive(); }
     void SetEnabled(bool enabled);

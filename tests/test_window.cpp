@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 
 using namespace testing_support;
 
@@ -211,6 +212,32 @@ TEST_F(WindowTest, StatusLineFollowsTheHintUnderThePointer) {
     EXPECT_EQ(pointAt(f.ListBox1), "");
     qtMenu(f.Muokkaa1)->hide();
     EXPECT_EQ(pointAt(f.ListBox1), f.ListBox1->Hint());
+}
+
+TEST_F(WindowTest, PressAndChooseFailOnWhatTheUserCannotReach) {
+    TForm1& f = form();
+    int clicks = 0;
+    for (plat::BitBtn* b : {f.BitBtn3, f.muunnanappi})
+        b->OnClick = [&](plat::Object*) { ++clicks; };
+    f.Tallenna1->OnClick = [&](plat::Object*) { ++clicks; };
+    ::testing::TestPartResultArray failures;
+    bool clicked = false;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(&failures);
+        clicked |= press(f.BitBtn3);     // disabled on an empty list
+        clicked |= press(f.muunnanappi); // never shown
+        clicked |= choose(f.Tallenna1);  // disabled until a list file is named
+    }
+    EXPECT_FALSE(clicked);
+    EXPECT_EQ(clicks, 0);
+    ASSERT_EQ(failures.size(), 3);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("BitBtn3 is disabled"),
+              std::string::npos);
+    EXPECT_NE(std::string(failures.GetTestPartResult(1).message()).find("muunnanappi is hidden"),
+              std::string::npos);
+    EXPECT_NE(std::string(failures.GetTestPartResult(2).message()).find("Tallenna1 is disabled"),
+              std::string::npos);
+    EXPECT_FALSE(qtMenu(f.Muokkaa1)->isVisible());
 }
 
 TEST_F(WindowTest, AboutAndHelpOpenTheirBoxes) {

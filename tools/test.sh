@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (tests and benchmarks) and runs every test headless:
-# Qt's offscreen platform, inside a virtual X server for the tests that need a real one. Then the
-# suite once more under ASan and UBSan (build-asan/), and a short run of every fuzzer.
+# Installs what is missing, builds everything (tests and benchmarks) and runs every test headless
+# on Qt's offscreen platform; tests labelled "display" need a real X server, and when there are
+# any the run goes inside a virtual one. Then the suite once more under ASan and UBSan
+# (build-asan/), and a short run of every fuzzer.
 # VELMO_QUICK=1 leaves out the sanitizer and fuzz stages: a developer's aid for a quick local
 # round; CI runs everything.
 set -euo pipefail
@@ -10,8 +11,18 @@ bash tools/setup.sh
 bash tools/check.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+
+# Runs the suite of build folder $1 with a timeout of $2 seconds.
+run_suite() {
+  local run=(ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout "$2")
+  if ctest --test-dir "$1" -N -L '^display$' | grep -q 'Total Tests: 0'; then
+    "${run[@]}"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+  fi
+}
+
+run_suite build 600
 
 if [ "${VELMO_QUICK:-}" = 1 ]; then
   echo "VELMO_QUICK=1: sanitizer and fuzz stages left out"
@@ -23,8 +34,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANI
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900
+  run_suite build-asan 900
 
 if command -v clang++ >/dev/null; then
   bash tools/fuzz.sh 30
