@@ -7,6 +7,7 @@
 #include "platform/Win1252.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -255,10 +256,25 @@ protected:
         }
     }
 
+    // Assistive technology hears which row, by its place in the list: QListView would ask the
+    // layout that never runs here.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-        QListView::currentChanged(current, previous);
+        QAbstractItemView::currentChanged(current, previous);
+        if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+            QAccessibleEvent event(this, QAccessible::Focus);
+            event.setChild(current.row());
+            QAccessible::updateAccessibility(&event);
+        }
         if (!box_->syncing_)
             box_->userSelected(current.isValid() ? current.row() : -1);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+        QAbstractItemView::selectionChanged(selected, deselected);
+        if (QAccessible::isActive() && !selected.indexes().isEmpty()) {
+            QAccessibleEvent event(this, QAccessible::SelectionAdd);
+            event.setChild(selected.indexes().first().row());
+            QAccessible::updateAccessibility(&event);
+        }
     }
     void mousePressEvent(QMouseEvent* e) override {
         const int before = box_->itemIndex_;
