@@ -74,6 +74,7 @@ void Index::assign(const PagedArray<SortRow>& rows, const Places& places, const 
     runParallel(threads, [&](std::size_t t) {
         const std::size_t begin = blocks.size() * t / threads;
         const std::size_t end = blocks.size() * (t + 1) / threads;
+        std::size_t given = begin * kBlockRows;
         for (std::size_t b = begin; b < end; ++b) {
             const std::size_t first = b * kBlockRows;
             const std::size_t last = std::min(n, first + kBlockRows);
@@ -86,7 +87,7 @@ void Index::assign(const PagedArray<SortRow>& rows, const Places& places, const 
                 blocks[b].rows.push_back(
                     Entry{offset, length, hashBytes(std::string_view(bytes + offset, length)), r.prefix});
             }
-            rows.release(first, last);
+            given = rows.release(given, last);
         }
     });
     blocks_ = std::move(blocks);

@@ -42,12 +42,16 @@ public:
     T& operator[](std::size_t i) const { return data_[i]; }
 
     // Gives back the whole pages inside records [begin, end); they must not be read again.
-    void release(std::size_t begin, std::size_t end) const {
+    // Returns where the next call for the records that follow should begin, so that a page cut
+    // by end goes back with them.
+    std::size_t release(std::size_t begin, std::size_t end) const {
         const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         const std::size_t from = (begin * sizeof(T) + page - 1) / page * page;
         const std::size_t to = end * sizeof(T) / page * page;
-        if (from < to)
-            madvise(reinterpret_cast<char*>(data_) + from, to - from, MADV_DONTNEED);
+        if (from >= to)
+            return begin;
+        madvise(reinterpret_cast<char*>(data_) + from, to - from, MADV_DONTNEED);
+        return to / sizeof(T);
     }
 
 private:

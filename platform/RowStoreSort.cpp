@@ -126,8 +126,7 @@ void mergeParts(const Parts& parts, const PagedArray<SortRow>& in, const PagedAr
             Run& run = runs.back();
             out[at++] = in[run.next++];
             if (run.next - run.given >= kGiveBack) {
-                in.release(run.given, run.next);
-                run.given = run.next;
+                run.given = in.release(run.given, run.next);
             }
             if (run.next == run.end)
                 runs.pop_back();
