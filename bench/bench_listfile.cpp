@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,25 +110,44 @@ std::size_t statusKilobytes(const char* field) {
     return 0;
 }
 
-// The memory of Open: peak RSS on the way (the kernel's high-water mark, reset first) and RSS
-// with the list open, each less the RSS before.
+struct Figures {
+    double before = 0, peak = 0, steady = 0, rows = 0;
+};
+
+// What the measuring process does: open path, from a fresh allocator.
+Figures measureOpen(const std::string& path) {
+    Figures f;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    f.before = static_cast<double>(statusKilobytes("VmRSS:"));
+    std::unique_ptr<plat::RowStore> store = velmo::loadListFile(path);
+    f.peak = static_cast<double>(statusKilobytes("VmHWM:")) - f.before;
+    f.steady = static_cast<double>(statusKilobytes("VmRSS:")) - f.before;
+    f.rows = static_cast<double>(store->size());
+    return f;
+}
+
+// The memory of Open: peak RSS on the way (the kernel's high-water mark) and RSS with the list
+// open, each less the RSS before. Measured by a process of its own (this program, started
+// again), so that what earlier benchmarks left in the allocator does not count.
 void openMemory(benchmark::State& state, const std::string& path, std::size_t fileSize) {
-    double peakPerSteady = 0, peakPerFile = 0;
     for (auto _ : state) {
-        malloc_trim(0); // what earlier benchmarks freed is not counted as held
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const double before = static_cast<double>(statusKilobytes("VmRSS:"));
-        std::unique_ptr<plat::RowStore> store = velmo::loadListFile(path);
-        const double peak = static_cast<double>(statusKilobytes("VmHWM:")) - before;
-        const double steady = static_cast<double>(statusKilobytes("VmRSS:")) - before;
-        peakPerSteady = peak / steady;
-        peakPerFile = peak * 1024 / static_cast<double>(fileSize);
-        state.counters["steady_MB"] = steady * 1024 / 1e6;
-        state.counters["peak_MB"] = peak * 1024 / 1e6;
-        state.counters["rows"] = static_cast<double>(store->size());
+        const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure-open " + path;
+        FILE* child = popen(command.c_str(), "r");
+        Figures f;
+        const bool read =
+            child && std::fscanf(child, "%lf %lf %lf %lf", &f.before, &f.peak, &f.steady, &f.rows) == 4;
+        if (child)
+            pclose(child);
+        if (!read) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        state.counters["steady_MB"] = f.steady * 1024 / 1e6;
+        state.counters["peak_MB"] = f.peak * 1024 / 1e6;
+        state.counters["rows"] = f.rows;
+        state.counters["peak_per_steady"] = f.peak / f.steady;
+        state.counters["peak_per_file"] = f.peak * 1024 / static_cast<double>(fileSize);
     }
-    state.counters["peak_per_steady"] = peakPerSteady;
-    state.counters["peak_per_file"] = peakPerFile;
     addContext(state, fileSize);
 }
 
@@ -206,4 +224,14 @@ BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--measure-open") {
+        const Figures f = measureOpen(argv[2]);
+        std::printf("%f %f %f %f\n", f.before, f.peak, f.steady, f.rows);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

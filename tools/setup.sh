@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
   desktop-file-utils appstream file dpkg-dev
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -22,4 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The Open benchmark sets GNU sort -f under the Finnish locale beside the program's own sort.
+if ! locale -a 2>/dev/null | grep -qi '^fi_FI\.utf8$'; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd localedef -i fi_FI -f UTF-8 fi_FI.UTF-8 || echo "setup: no fi_FI.UTF-8 locale; the Open benchmark skips its comparison"
 fi
