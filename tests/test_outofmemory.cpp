@@ -39,9 +39,10 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
     const std::string file = dir.filePath("iso.txt").toStdString();
     {
         std::ofstream out(file, std::ios::binary);
-        const std::string row = std::string(3990, 'A') + " RIVI";
+        // Rows that differ from their first bytes on: the test is about memory, not sorting.
+        const std::string tail = " " + std::string(3990, 'A');
         for (int i = 0; i < 12000; ++i)
-            out << row << i << "\r\n";
+            out << "RIVI " << i << tail << "\r\n";
     }
     const qint64 size = QFile(QString::fromStdString(file)).size();
     plat::FileDialog::setNextAnswer(file);
