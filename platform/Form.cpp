@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Application.h"
+#include "platform/Centring.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/Win1252.h"
@@ -129,12 +130,8 @@ void Form::setMenu(QMenuBar* bar) {
 void Form::Show() {
     QWidget* w = window();
     w->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->geometry();
-        int left = std::max(0, (area.width() - w->frameGeometry().width()) / 2);
-        int top = std::max(0, (area.height() - w->frameGeometry().height()) / 2);
-        w->move(area.left() + left, area.top() + top);
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        centreWithFrame(w, screen->geometry());
     w->show();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/MessageDialog.h"
 
 #include "platform/AccelText.h"
+#include "platform/Centring.h"
 #include "platform/Win1252.h"
 
 #include <QApplication>
@@ -146,18 +147,18 @@ public:
         layout->addLayout(top);
         layout->addLayout(row);
 
-        screenCentre_ = screenRect.center();
+        screen_ = screenRect;
         adjustSize();
-        centre();
+        centreOn(this, screen_); // also keeps QDialog from centring it on the parent
     }
 
     // The close box; Escape goes to the cancel button instead.
     void reject() override { done(resultCode(MsgResult::Cancel)); }
 
 protected:
-    // Again once the window exists, as its frame may be known only then.
+    // Again once the window exists and once it has its frame.
     void showEvent(QShowEvent* e) override {
-        centre();
+        centreWithFrame(this, screen_);
         QDialog::showEvent(e);
     }
 
@@ -182,13 +183,7 @@ protected:
     }
 
 private:
-    void centre() {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screenCentre_);
-        move(frame.topLeft()); // also keeps QDialog from centring it on the parent
-    }
-
-    QPoint screenCentre_;
+    QRect screen_;
     std::vector<QPushButton*> buttons_;
     QPushButton* yes_ = nullptr;
     QPushButton* no_ = nullptr;
