@@ -356,7 +356,8 @@ TEST_F(PrintTest, ListEmptiedDuringAJobEndsItWithTheRowsSoFar) {
 }
 
 // The real print dialog for the selected printer: no print to file among the printers, all pages
-// the only range the options offer; its Cancel prints nothing.
+// the only range its options leave; cancelling it prints nothing. Read through the dialog's parts,
+// whatever language it speaks.
 TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB"});
@@ -365,36 +366,50 @@ TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
         QStringList printers;
         bool allChecked = false;
         std::vector<std::string> rangesOffered;
+        int rangesFound = 0;
     } seen;
+    auto openDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<QPrintDialog*>(nullptr);
+    };
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QPrintDialog* d = openDialog();
         if (!d || seen.shown)
             return;
         seen.shown = true;
         if (auto* printers = d->findChild<QComboBox*>("printers"))
             for (int i = 0; i < printers->count(); ++i)
                 seen.printers << printers->itemText(i);
-        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-            if (b->text() == QPrintDialog::tr("&Options >>")) // in the user's language
-                b->click();
         for (QRadioButton* r : d->findChildren<QRadioButton*>()) {
-            if (r->objectName() == "printAll")
-                seen.allChecked = r->isVisible() && r->isChecked();
-            else if ((r->objectName().startsWith("print") || r->objectName() == "pagesRadioButton") &&
-                     r->isVisible() && r->isEnabled())
-                seen.rangesOffered.push_back(r->objectName().toStdString());
+            const QString name = r->objectName();
+            if (name == "printAll")
+                seen.allChecked = r->isChecked() && r->isEnabled();
+            if (name == "printRange" || name == "pagesRadioButton" || name == "printSelection" ||
+                name == "printCurrentPage") {
+                ++seen.rangesFound;
+                if (r->isEnabled() && !r->isHidden())
+                    seen.rangesOffered.push_back(name.toStdString());
+            }
         }
-        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-            if (b->text() == QCoreApplication::translate("QPlatformTheme", "Cancel"))
-                b->click();
+        d->reject();
     });
     poll.start();
+    // Whatever goes wrong, the dialog does not stay open.
+    QTimer::singleShot(15000, [&] {
+        if (QPrintDialog* d = openDialog()) {
+            ADD_FAILURE() << "the print dialog was left open";
+            d->reject();
+        }
+    });
     EXPECT_TRUE(choose(form().Tulosta1));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.printers, QStringList{kQueue});
     EXPECT_TRUE(seen.allChecked);
+    EXPECT_EQ(seen.rangesFound, 4) << "the dialog's range choices are where they were";
     EXPECT_EQ(seen.rangesOffered, std::vector<std::string>{});
     EXPECT_TRUE(cups.jobs().empty());
 }
