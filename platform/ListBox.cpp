@@ -298,10 +298,6 @@ private:
 
 ListItems::ListItems(ListBox& box) : box_(box) {}
 
-void ListItems::forEach(const std::function<void(std::string_view)>& visit) const {
-    box_.store_->forEach(visit);
-}
-
 std::size_t ListItems::joinedSize(std::string_view terminator) const {
     return box_.store_->joinedSize(terminator);
 }

@@ -5,7 +5,6 @@
 #include "platform/Control.h"
 
 #include <QColor>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,8 +39,6 @@ public:
     // Replaces every row by those of rows, made ready elsewhere (e.g. on another thread), in one step.
     void assignStore(std::unique_ptr<RowStore> rows);
 
-    // Every row in list order, without looking each one up.
-    void forEach(const std::function<void(std::string_view)>& visit) const;
     // The bytes of every row in list order, each followed by terminator: their size, and
     // writing them to out, which has room for that many.
     std::size_t joinedSize(std::string_view terminator) const;

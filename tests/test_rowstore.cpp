@@ -388,6 +388,13 @@ TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
         const std::vector<std::string> rows = randomRows(200'000, 7, stem);
         store.assign(views(rows));
         EXPECT_EQ(rowsOf(store), stableSorted(*collator, rows));
+        // What Save writes, gathered on several threads.
+        std::string expected;
+        for (const std::string& row : rowsOf(store))
+            expected += row + "\r\n";
+        std::string joined(store.joinedSize("\r\n"), '?');
+        store.join(joined.data(), "\r\n");
+        EXPECT_TRUE(joined == expected) << "the joined rows differ";
 
         std::size_t characters = 0;
         for (const std::string& row : rows)
