@@ -1,13 +1,13 @@
 #include "list/ListFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FileOps.h"
 #include "platform/FileReplace.h"
 #include "platform/Progress.h"
 #include "platform/RowStore.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -15,6 +15,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 namespace velmo {
@@ -142,17 +144,26 @@ std::vector<std::string_view> parseListFile(std::string_view bytes) {
 }
 
 std::string readListFileBytes(const std::string& path, plat::Progress* progress) {
-    const QString name = plat::win1252::toQt(path);
-    QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const std::string native = QFile::encodeName(plat::win1252::toQt(path)).toStdString();
+    struct stat info {};
+    // Non-blocking, so that a FIFO given as a list is refused instead of waiting for a writer.
+    const int fd = plat::fileops::open(native, O_RDONLY | O_NONBLOCK);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            plat::fileops::close(fd);
         throw plat::Exception(plat::format("Cannot open file %s", path));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { plat::fileops::close(fd); }
+    } closer{fd};
     // Pieces of this size, so that a long read can tell how far it is and be stopped.
     constexpr std::size_t kPiece = 16 * 1024 * 1024;
     std::string bytes;
     try {
         // The reported size is a guess: files of /proc report none and a file may grow or shrink
         // while it is read. The read goes on to the end either way.
-        const auto reported = static_cast<std::size_t>(file.size());
+        const auto reported = static_cast<std::size_t>(info.st_size);
         bytes.resize(reported);
         std::size_t got = 0;
         for (;;) {
@@ -162,7 +173,7 @@ std::string readListFileBytes(const std::string& path, plat::Progress* progress)
             }
             if (got == bytes.size()) {
                 char more[64 * 1024];
-                const qint64 n = file.read(more, sizeof more);
+                const long long n = plat::fileops::read(fd, more, sizeof more);
                 if (n < 0)
                     throw plat::Exception(plat::format("Cannot read file %s", path));
                 if (n == 0)
@@ -171,8 +182,8 @@ std::string readListFileBytes(const std::string& path, plat::Progress* progress)
                 got = bytes.size();
                 continue;
             }
-            const qint64 n =
-                file.read(bytes.data() + got, static_cast<qint64>(std::min(kPiece, bytes.size() - got)));
+            const long long n =
+                plat::fileops::read(fd, bytes.data() + got, std::min(kPiece, bytes.size() - got));
             if (n < 0)
                 throw plat::Exception(plat::format("Cannot read file %s", path));
             if (n == 0) {

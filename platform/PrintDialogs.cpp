@@ -95,6 +95,9 @@ public:
         type_ = new QLabel(this);
         where_ = new QLabel(this);
         comment_ = new QLabel(this);
+        // The queue's own words, never markup.
+        for (QLabel* label : {status_, type_, where_, comment_})
+            label->setTextFormat(Qt::PlainText);
         auto* printerBox = new QGroupBox(QStringLiteral("Printer"), this);
         auto* printerForm = new QFormLayout(printerBox);
         auto* nameLabel = new QLabel(QStringLiteral("&Name:"), printerBox);

@@ -7,6 +7,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"
+#include "platform/FileOps.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/MessageDialog.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace testing_support;
 using velmo::ListFileName;
@@ -197,6 +199,23 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
     }
+}
+
+TEST_F(DocumentTest, AReadThatFailsMidwayChangesNothing) {
+    TForm1& f = form();
+    add("KALA PUTKI");
+    saveAs(path("kept.txt"));
+    add("LALA PUTKI");
+    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    // The first read goes through, the next one fails as a failing disk would.
+    plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, 1);
+    EXPECT_EQ(failing([&] { open(path("other.txt")); }),
+              QString::fromStdString("Cannot read file " + path("other.txt") + "."));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
+    EXPECT_EQ(ListFileName, path("kept.txt"));
+    EXPECT_EQ(f.Caption(), path("kept.txt"));
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
 }
 
 TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {
