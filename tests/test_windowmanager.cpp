@@ -1,0 +1,144 @@
+// The real program under a real window manager: the main window and a message dialog stand
+// centred on the screen with their frames, as the user sees them.
+
+#include "support/FormFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testing_support::waitFor;
+
+namespace {
+
+const QSize kScreen(1280, 1024);
+
+// A process of the test's own, ended with the test.
+class Child {
+public:
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+          bool quiet = true) {
+        if (quiet) {
+            process_.setStandardOutputFile(QProcess::nullDevice());
+            process_.setStandardErrorFile(QProcess::nullDevice());
+        }
+        process_.setProgram(program);
+        process_.setArguments(arguments);
+        process_.setProcessEnvironment(env);
+        process_.start();
+        process_.waitForStarted();
+        process_.closeWriteChannel();
+    }
+    ~Child() {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+        process_.waitForFinished();
+    }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        ASSERT_TRUE(home_.isValid());
+        env_ = QProcessEnvironment::systemEnvironment();
+        server_ = std::make_unique<Child>(
+            "Xvfb",
+            QStringList{"-displayfd", "1", "-screen", "0",
+                        QString("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()), "-nolisten", "tcp"},
+            env_, false);
+        ASSERT_TRUE(waitFor([this] { return server_->process().canReadLine(); }, 20000));
+        env_.insert("DISPLAY", ":" + QString::fromLatin1(server_->process().readLine().trimmed()));
+        env_.insert("HOME", home_.path());
+        env_.insert("XDG_CONFIG_HOME", home_.path());
+        // The program draws on that server, whatever platform the test itself runs on.
+        env_.insert("QT_QPA_PLATFORM", "xcb");
+        manager_ = std::make_unique<Child>("openbox", QStringList{}, env_);
+        // Openbox names itself before it takes over the screen; the client list comes once it has.
+        ASSERT_TRUE(waitFor(
+            [this] {
+                return run("xprop", {"-root", "_NET_CLIENT_LIST"}).contains("window id");
+            },
+            20000));
+    }
+
+    QString run(const QString& tool, const QStringList& arguments) {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start(tool, arguments);
+        p.closeWriteChannel();
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    QString windowNamed(const QString& name) {
+        return run("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"})
+            .section('\n', 0, 0)
+            .trimmed();
+    }
+
+    // The window with its frame, in screen coordinates; empty until the window manager framed it.
+    QRect framed(const QString& id) {
+        const QString info = run("xwininfo", {"-id", id});
+        const QString extents = run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
+        auto number = [&info](const char* label) {
+            const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        const auto m = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(extents);
+        if (!m.hasMatch())
+            return {};
+        const QMargins frame(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                             m.captured(4).toInt());
+        const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                           number("Height"));
+        return client.marginsAdded(frame);
+    }
+
+    // Waits for the window to settle centred; fails with where it stands.
+    void expectCentred(const QString& name) {
+        QString id;
+        ASSERT_TRUE(waitFor([&] { return !(id = windowNamed(name)).isEmpty(); }, 60000))
+            << name.toStdString();
+        QRect frame;
+        const QPointF centre(kScreen.width() / 2.0, kScreen.height() / 2.0);
+        auto centred = [&] {
+            frame = framed(id);
+            const QPointF at = QRectF(frame).center();
+            return !frame.isEmpty() && std::abs(at.x() - centre.x()) <= 1 &&
+                   std::abs(at.y() - centre.y()) <= 1;
+        };
+        EXPECT_TRUE(waitFor(centred, 3000)) << name.toStdString() << " framed at " << frame.x() << ","
+                                            << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+
+    QTemporaryDir home_;
+    QProcessEnvironment env_;
+    std::unique_ptr<Child> server_;
+    std::unique_ptr<Child> manager_;
+};
+
+} // namespace
+
+TEST_F(WindowManagerTest, TheWindowAndAMessageStandCentredWithTheirFrames) {
+    Child program(VELMO2_EXECUTABLE, {}, env_);
+    expectCentred("Velmo II");
+    // Muokkaa, Vie listaan with the entry empty: the information message.
+    run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Velmo II$", "windowactivate", "--sync"});
+    run("xdotool", {"key", "alt+m", "sleep", "0.5", "key", "v", "sleep", "0.2", "key", "Return"});
+    expectCentred("Information");
+    run("xdotool", {"key", "Return"});
+}
