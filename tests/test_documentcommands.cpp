@@ -191,31 +191,29 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
     saveAs(path("kept.txt"));
     add("LALA PUTKI");
     QDir().mkpath(dir.filePath("folder.txt"));
-    for (const std::string& bad : {path("missing.txt"), path("folder.txt")}) {
-        EXPECT_EQ(failing([&] { open(bad); }), QString::fromStdString("Cannot open file " + bad + "."));
+    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    struct Case {
+        std::string file;
+        bool readFailsMidway;
+        const char* message;
+    };
+    const Case cases[] = {
+        {path("missing.txt"), false, "Cannot open file "},
+        {path("folder.txt"), false, "Cannot open file "},
+        // The first read goes through, the next one fails as a failing disk would.
+        {path("other.txt"), true, "Cannot read file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.readFailsMidway)
+            plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, 1);
+        EXPECT_EQ(failing([&] { open(c.file); }), QString::fromStdString(c.message + c.file + "."));
         EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
         EXPECT_EQ(ListFileName, path("kept.txt"));
         EXPECT_EQ(f.Caption(), path("kept.txt"));
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
     }
-}
-
-TEST_F(DocumentTest, AReadThatFailsMidwayChangesNothing) {
-    TForm1& f = form();
-    add("KALA PUTKI");
-    saveAs(path("kept.txt"));
-    add("LALA PUTKI");
-    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
-    // The first read goes through, the next one fails as a failing disk would.
-    plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, 1);
-    EXPECT_EQ(failing([&] { open(path("other.txt")); }),
-              QString::fromStdString("Cannot read file " + path("other.txt") + "."));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
-    EXPECT_EQ(ListFileName, path("kept.txt"));
-    EXPECT_EQ(f.Caption(), path("kept.txt"));
-    EXPECT_TRUE(saveEnabled());
-    EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
 }
 
 TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {
