@@ -2,13 +2,12 @@
 // in Voikko, and the paint that follows) and with it hidden, typing pairs letter by letter. Each
 // keystroke is timed on its own; p50, p99 and the slowest are reported in milliseconds.
 
-#include "app/Startup.h"
+#include "BenchWindow.h"
 #include "engine/Suggestions.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/Speller.h"
-#include "platform/Timer.h"
 #include "platform/ToolWindow.h"
 #include "ui/Form1.h"
 
@@ -21,18 +20,7 @@
 
 namespace {
 
-std::unique_ptr<TForm1> theWindow;
-
-TForm1& window() {
-    if (!theWindow) {
-        velmo::setUpApplication();
-        theWindow = std::make_unique<TForm1>();
-        theWindow->Timer1->SetEnabled(false);
-        theWindow->Show();
-        QApplication::processEvents();
-    }
-    return *theWindow;
-}
+using bench_support::window;
 
 // Real words, so that the careful rule's neutral heads ask the dictionary more than once.
 const char* const kWords[] = {
@@ -160,12 +148,5 @@ BENCHMARK(BM_KeystrokeSuggestionsHidden)->Iterations(20'000)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

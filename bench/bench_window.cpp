@@ -3,6 +3,7 @@
 // list file of a million rows. A command is timed as the user waits for it: pressed through the
 // window, with the event loop's layout and paint after it.
 
+#include "BenchWindow.h"
 #include "app/Startup.h"
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
@@ -55,19 +56,7 @@ std::vector<std::string> randomRows(std::size_t n, int minLen, int maxLen) {
     return rows;
 }
 
-// The window lives until main() ends, before the QApplication goes.
-std::unique_ptr<TForm1> theWindow;
-
-TForm1& window() {
-    if (!theWindow) {
-        velmo::setUpApplication();
-        theWindow = std::make_unique<TForm1>();
-        theWindow->Timer1->SetEnabled(false);
-        theWindow->Show();
-        QApplication::processEvents();
-    }
-    return *theWindow;
-}
+using bench_support::window;
 
 void load(TForm1& f, const std::vector<std::string>& rows) {
     f.ListBox1->Items.Assign({rows.begin(), rows.end()});
@@ -294,10 +283,5 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with(kChildFlag))
             return startUpChild(argc, argv, std::string_view(argv[i]).substr(std::strlen(kChildFlag)) == "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // the list, and the same failures met through the window's Save.
 
 #include "support/FormFixture.h"
+#include "support/Throws.h"
 
 #include "list/ListFile.h"
 #include "platform/BitBtn.h"
@@ -28,16 +29,7 @@ using plat::fileops::Step;
 
 namespace {
 
-// The message of the plat::Exception that f throws; fails the test when it throws none.
-template <class F> std::string messageOf(F&& f) {
-    try {
-        f();
-    } catch (const plat::Exception& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no plat::Exception";
-    return {};
-}
+using testing_support::messageOf;
 
 std::string readRaw(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

@@ -3,6 +3,7 @@
 #include "platform/Win1252.h"
 #include "support/Sanitizer.h"
 #include "support/SmallDisk.h"
+#include "support/Throws.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,16 +30,7 @@ Rows toRows(const std::vector<std::string_view>& views) {
     return Rows(views.begin(), views.end());
 }
 
-// The message of the plat::Exception that f throws; fails the test when it throws none.
-template <class F> std::string messageOf(F&& f) {
-    try {
-        f();
-    } catch (const plat::Exception& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no plat::Exception";
-    return {};
-}
+using testing_support::messageOf;
 
 class ListFileTest : public ::testing::Test {
 protected:
