@@ -2,9 +2,9 @@
 
 #include "list/ListDocument.h"
 #include "platform/Application.h"
-#include "platform/Printer.h"
 #include "platform/ProgramArguments.h"
-#include "platform/RowCollator.h"
+#include "platform/print/Printer.h"
+#include "platform/rowstore/RowCollator.h"
 #include "ui/Artwork.h"
 #include "ui/Form1.h"
 

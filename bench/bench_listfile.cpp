@@ -5,8 +5,8 @@
 
 #include "FinnishRows.h"
 #include "list/ListFile.h"
-#include "platform/RowStore.h"
-#include "platform/Win1252.h"
+#include "platform/rowstore/RowStore.h"
+#include "platform/text/Win1252.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // run on every keystroke, and loading a whole list file. Counters report the bytes held per row
 // besides the rows' own characters.
 
-#include "platform/RowCollator.h"
-#include "platform/RowStore.h"
+#include "platform/rowstore/RowCollator.h"
+#include "platform/rowstore/RowStore.h"
 
 #include <benchmark/benchmark.h>
 

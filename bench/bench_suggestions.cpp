@@ -7,8 +7,8 @@
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
-#include "platform/Speller.h"
 #include "platform/ToolWindow.h"
+#include "platform/speller/Speller.h"
 #include "ui/Form1.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "engine/Suggestions.h"
 #include "platform/Edit.h"
-#include "platform/Speller.h"
 #include "platform/ToolWindow.h"
+#include "platform/speller/Speller.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
 

@@ -1,8 +1,8 @@
 // The row store against a plain sorted vector: add, remove, find, assign and clear in any order,
 // with enough removals for the store to compact its bytes.
 
-#include "platform/RowCollator.h"
-#include "platform/RowStore.h"
+#include "platform/rowstore/RowCollator.h"
+#include "platform/rowstore/RowStore.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // byte maps alone as in a text, a code point the code page lacks becomes one '?', and upper case
 // keeps the length and is idempotent.
 
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QList>
 #include <QString>

@@ -9,9 +9,9 @@
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/ProgressDialog.h"
-#include "platform/RowStore.h"
 #include "platform/StaticText.h"
-#include "platform/Win1252.h"
+#include "platform/rowstore/RowStore.h"
+#include "platform/text/Win1252.h"
 #include "ui/Form1.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "list/ListFile.h"
 
-#include "platform/Exception.h"
-#include "platform/FileOps.h"
-#include "platform/FileReplace.h"
-#include "platform/Progress.h"
-#include "platform/RowStore.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Progress.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileReplace.h"
+#include "platform/rowstore/RowStore.h"
+#include "platform/text/Win1252.h"
 
 #include <QFile>
 #include <bit>

@@ -3,9 +3,9 @@
 
 #include "platform/ListBox.h"
 #include "platform/MessageDialog.h"
-#include "platform/PrintDialogs.h"
-#include "platform/Printer.h"
-#include "platform/PrinterText.h"
+#include "platform/print/PrintDialogs.h"
+#include "platform/print/Printer.h"
+#include "platform/print/PrinterText.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/Application.h"
 #include "platform/Centring.h"
-#include "platform/Keys.h"
 #include "platform/Menu.h"
-#include "platform/Win1252.h"
+#include "platform/text/Keys.h"
+#include "platform/text/Win1252.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 
 #include "platform/Application.h"
 #include "platform/DevicePixels.h"
-#include "platform/Exception.h"
 #include "platform/Form.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/text/Win1252.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "platform/ListBox.h"
 
 #include "platform/Application.h"
-#include "platform/Exception.h"
 #include "platform/Form.h"
-#include "platform/RowStore.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/rowstore/RowStore.h"
+#include "platform/text/Win1252.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>

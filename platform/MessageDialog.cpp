@@ -1,8 +1,8 @@
 #include "platform/MessageDialog.h"
 
-#include "platform/AccelText.h"
 #include "platform/Centring.h"
-#include "platform/Win1252.h"
+#include "platform/text/AccelText.h"
+#include "platform/text/Win1252.h"
 
 #include <QApplication>
 #include <QDialog>

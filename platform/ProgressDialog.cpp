@@ -1,6 +1,6 @@
 #include "platform/ProgressDialog.h"
 
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 // takes no input, and once the task has taken half a second a modal box shows how far it is,
 // with a button that asks it to stop.
 
-#include "platform/Progress.h"
+#include "platform/base/Progress.h"
 
 #include <functional>
 #include <optional>

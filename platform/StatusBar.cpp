@@ -1,7 +1,7 @@
 #include "platform/StatusBar.h"
 
 #include "platform/Form.h"
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 
 #include "support/FormFixture.h"
 
-#include "platform/Exception.h"
 #include "platform/ProgramArguments.h"
+#include "platform/base/Exception.h"
 
 #include <QDir>
 #include <QFile>

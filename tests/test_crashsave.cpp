@@ -3,7 +3,7 @@
 // at most one temporary file is ever left beside it.
 
 #include "list/ListFile.h"
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 
 #include <QDir>
 #include <QTemporaryDir>

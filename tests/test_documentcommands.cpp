@@ -7,12 +7,12 @@
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"
-#include "platform/FileOps.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/MessageDialog.h"
 #include "platform/ProgressDialog.h"
 #include "platform/StaticText.h"
+#include "platform/files/FileOps.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
 #include "platform/StaticText.h"
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/Exception.h"
 #include "platform/FileDialog.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/text/Win1252.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

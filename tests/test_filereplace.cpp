@@ -7,12 +7,12 @@
 #include "list/ListFile.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
-#include "platform/Exception.h"
 #include "platform/FileDialog.h"
-#include "platform/FileOps.h"
-#include "platform/FileReplace.h"
 #include "platform/ListBox.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileReplace.h"
+#include "platform/text/Win1252.h"
 
 #include <QDir>
 #include <QTemporaryDir>

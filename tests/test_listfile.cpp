@@ -1,6 +1,6 @@
 #include "list/ListFile.h"
-#include "platform/Exception.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/text/Win1252.h"
 #include "support/Sanitizer.h"
 #include "support/SmallDisk.h"
 #include "support/Throws.h"

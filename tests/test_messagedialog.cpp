@@ -1,6 +1,6 @@
-#include "platform/AccelText.h"
 #include "platform/MessageDialog.h"
-#include "platform/Win1252.h"
+#include "platform/text/AccelText.h"
+#include "platform/text/Win1252.h"
 #include "support/Text.h"
 #include "ui/Messages.h"
 

@@ -5,11 +5,11 @@
 #include "platform/BitBtn.h"
 #include "platform/Clipboard.h"
 #include "platform/Edit.h"
-#include "platform/Exception.h"
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 #include "platform/StaticText.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/text/Win1252.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "platform/MessageDialog.h"
-#include "platform/PrintDialogs.h"
-#include "platform/Printer.h"
+#include "platform/print/PrintDialogs.h"
+#include "platform/print/Printer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The printer text device's layout: rows written as lines in, text runs and page breaks out,
 // measured with a fixed-width font.
 
-#include "platform/PrintLayout.h"
+#include "platform/print/PrintLayout.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,9 +1,9 @@
 // The box of a long task: shown only after half a second, its bar following the task, its button
 // stopping it, and the window painting all the while.
 
-#include "platform/Exception.h"
-#include "platform/Progress.h"
 #include "platform/ProgressDialog.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Progress.h"
 #include "support/FormFixture.h"
 
 #include <QApplication>

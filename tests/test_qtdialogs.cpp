@@ -3,7 +3,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/MessageDialog.h"
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -1,6 +1,6 @@
-#include "platform/RowCollator.h"
-#include "platform/RowStore.h"
-#include "platform/Win1252.h"
+#include "platform/rowstore/RowCollator.h"
+#include "platform/rowstore/RowStore.h"
+#include "platform/text/Win1252.h"
 #include "support/Text.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // The word check against the installed Voikko and its Finnish dictionary.
 
-#include "platform/Speller.h"
+#include "platform/speller/Speller.h"
 
 #include <gtest/gtest.h>
 

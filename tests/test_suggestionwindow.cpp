@@ -6,11 +6,11 @@
 #include "engine/Suggestions.h"
 #include "platform/Edit.h"
 #include "platform/Menu.h"
-#include "platform/Speller.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolWindow.h"
-#include "platform/Win1252.h"
+#include "platform/speller/Speller.h"
+#include "platform/text/Win1252.h"
 #include "ui/Messages.h"
 
 #include <QApplication>

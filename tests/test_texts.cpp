@@ -7,7 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Menu.h"
 #include "platform/StaticText.h"
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -2,7 +2,6 @@
 
 #include "support/FormFixture.h"
 
-#include "platform/AccelText.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/Graphics.h"
@@ -11,7 +10,8 @@
 #include "platform/MessageDialog.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
-#include "platform/Win1252.h"
+#include "platform/text/AccelText.h"
+#include "platform/text/Win1252.h"
 #include "ui/Messages.h"
 
 #include <QAccessible>

@@ -12,7 +12,7 @@ harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(listfile transform win1252 rowstore)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELMO_FUZZ=ON >/dev/null
+  -DVELMO_FUZZ=ON -DVELMO_WERROR=ON >/dev/null
 cmake --build build-fuzz
 
 # The list file harness writes a scratch file now and then: into memory where there is some.

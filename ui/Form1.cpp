@@ -7,11 +7,11 @@
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
-#include "platform/PrintDialogs.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
 #include "platform/ToolWindow.h"
+#include "platform/print/PrintDialogs.h"
 #include "ui/Artwork.h"
 
 using plat::Bevel;

@@ -3,7 +3,7 @@
 // the event handlers. Each handler is defined in the folder of its subsystem.
 
 #include "platform/Form.h"
-#include "platform/Keys.h"
+#include "platform/text/Keys.h"
 
 #include <cstdint>
 #include <string>

@@ -3,12 +3,12 @@
 #include "app/Startup.h"
 #include "platform/BitBtn.h"
 #include "platform/FileDialog.h"
-#include "platform/FileOps.h"
 #include "platform/MessageDialog.h"
-#include "platform/PrintDialogs.h"
-#include "platform/Printer.h"
 #include "platform/ProgressDialog.h"
 #include "platform/Timer.h"
+#include "platform/files/FileOps.h"
+#include "platform/print/PrintDialogs.h"
+#include "platform/print/Printer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "support/Text.h"
 
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QString>
 

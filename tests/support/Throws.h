@@ -1,7 +1,7 @@
 #pragma once
 // The message of a platform failure, for tests of the paths that raise one.
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 #include <gtest/gtest.h>
 #include <string>

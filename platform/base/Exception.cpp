@@ -1,4 +1,4 @@
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace plat {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/RowCollator.h"
+#include "platform/rowstore/RowCollator.h"
 
-#include "platform/Exception.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/text/Win1252.h"
 
 #include <unicode/ucol.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Speller.h"
+#include "platform/speller/Speller.h"
 
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <libvoikko/voikko.h>
 

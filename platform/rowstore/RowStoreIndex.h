@@ -2,8 +2,8 @@
 // The row store's index: its entries in list order, cut into blocks so that an insert moves at
 // most one block (48 KB), not the whole index of a million rows. Internal to the row store.
 
-#include "platform/RowStoreKey.h"
-#include "platform/RowStoreSort.h"
+#include "platform/rowstore/RowStoreKey.h"
+#include "platform/rowstore/RowStoreSort.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // whether a job runs, the page number, and the drawing surface with its font.
 
 #include "platform/Control.h"
-#include "platform/PrintLayout.h"
+#include "platform/print/PrintLayout.h"
 
 #include <QFont>
 #include <QPageLayout>

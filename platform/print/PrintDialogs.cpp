@@ -1,6 +1,6 @@
-#include "platform/PrintDialogs.h"
+#include "platform/print/PrintDialogs.h"
 
-#include "platform/Printer.h"
+#include "platform/print/Printer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "platform/RowStoreSort.h"
+#include "platform/rowstore/RowStoreSort.h"
 
-#include "platform/Progress.h"
-#include "platform/RowCollator.h"
-#include "platform/RowStoreKey.h"
-#include "platform/RowStoreParallel.h"
+#include "platform/base/Progress.h"
+#include "platform/rowstore/RowCollator.h"
+#include "platform/rowstore/RowStoreKey.h"
+#include "platform/rowstore/RowStoreParallel.h"
 
 #include <algorithm>
 #include <cstring>

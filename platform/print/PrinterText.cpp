@@ -1,8 +1,8 @@
-#include "platform/PrinterText.h"
+#include "platform/print/PrinterText.h"
 
-#include "platform/Exception.h"
-#include "platform/PrintLayout.h"
-#include "platform/Printer.h"
+#include "platform/base/Exception.h"
+#include "platform/print/PrintLayout.h"
+#include "platform/print/Printer.h"
 
 namespace plat {
 

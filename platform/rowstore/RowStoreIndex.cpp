@@ -1,6 +1,6 @@
-#include "platform/RowStoreIndex.h"
+#include "platform/rowstore/RowStoreIndex.h"
 
-#include "platform/RowStoreParallel.h"
+#include "platform/rowstore/RowStoreParallel.h"
 
 #include <utility>
 

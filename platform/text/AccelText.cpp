@@ -1,4 +1,4 @@
-#include "platform/AccelText.h"
+#include "platform/text/AccelText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

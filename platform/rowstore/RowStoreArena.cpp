@@ -1,4 +1,4 @@
-#include "platform/RowStoreArena.h"
+#include "platform/rowstore/RowStoreArena.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/PrintLayout.h"
+#include "platform/print/PrintLayout.h"
 
 #include <algorithm>
 #include <cstdint>

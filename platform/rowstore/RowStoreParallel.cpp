@@ -1,4 +1,4 @@
-#include "platform/RowStoreParallel.h"
+#include "platform/rowstore/RowStoreParallel.h"
 
 #include <algorithm>
 #include <sched.h>

@@ -1,12 +1,12 @@
-#include "platform/RowStore.h"
+#include "platform/rowstore/RowStore.h"
 
-#include "platform/Progress.h"
-#include "platform/RowCollator.h"
-#include "platform/RowStoreArena.h"
-#include "platform/RowStoreIndex.h"
-#include "platform/RowStoreKey.h"
-#include "platform/RowStoreParallel.h"
-#include "platform/RowStoreSort.h"
+#include "platform/base/Progress.h"
+#include "platform/rowstore/RowCollator.h"
+#include "platform/rowstore/RowStoreArena.h"
+#include "platform/rowstore/RowStoreIndex.h"
+#include "platform/rowstore/RowStoreKey.h"
+#include "platform/rowstore/RowStoreParallel.h"
+#include "platform/rowstore/RowStoreSort.h"
 
 #include <algorithm>
 #include <climits>

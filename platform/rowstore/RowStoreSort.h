@@ -4,7 +4,7 @@
 // reads it. Only the first sixteen bytes of each key are kept while sorting. Internal to the row
 // store.
 
-#include "platform/RowStorePagedArray.h"
+#include "platform/rowstore/RowStorePagedArray.h"
 
 #include <cstddef>
 #include <cstdint>

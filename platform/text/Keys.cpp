@@ -1,4 +1,4 @@
-#include "platform/Keys.h"
+#include "platform/text/Keys.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "platform/RowStoreKey.h"
+#include "platform/rowstore/RowStoreKey.h"
 
-#include "platform/RowCollator.h"
+#include "platform/rowstore/RowCollator.h"
 
 #include <cstring>
 

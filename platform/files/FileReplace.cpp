@@ -1,8 +1,8 @@
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 
-#include "platform/Exception.h"
-#include "platform/FileOps.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/files/FileOps.h"
+#include "platform/text/Win1252.h"
 
 #include <QFile>
 #include <cerrno>

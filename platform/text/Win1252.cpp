@@ -1,4 +1,4 @@
-#include "platform/Win1252.h"
+#include "platform/text/Win1252.h"
 
 #include <QList>
 #include <array>

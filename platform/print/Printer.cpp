@@ -1,7 +1,7 @@
-#include "platform/Printer.h"
+#include "platform/print/Printer.h"
 
-#include "platform/Exception.h"
-#include "platform/Win1252.h"
+#include "platform/base/Exception.h"
+#include "platform/text/Win1252.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
