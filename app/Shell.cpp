@@ -18,7 +18,7 @@ void TForm1::FormCreate(Sender) {
     ListFileName.clear();
     plat::Application::instance().OnHint = [this](Sender s) { ApplicationHint(s); };
     SetCaption("Velmo II");
-    Image1->LoadBitmapResource("velmokuva");
+    Image1->loadBitmapResource("velmokuva");
 }
 
 void TForm1::FormDestroy(Sender) {

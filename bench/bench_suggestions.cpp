@@ -98,9 +98,9 @@ void report(benchmark::State& state, std::vector<double>& ms) {
 // Only the rules and the word checks of each keystroke, without the window.
 void BM_RulesAndWordChecks(benchmark::State& state) {
     window();
-    if (!plat::Speller::Available())
+    if (!plat::Speller::available())
         state.SkipWithError("no Finnish dictionary (voikko-fi)");
-    const velmo::WordTest isWord = [](const std::string& w) { return plat::Speller::Accepts(w); };
+    const velmo::WordTest isWord = [](const std::string& w) { return plat::Speller::accepts(w); };
     const auto texts = keystrokes();
     std::vector<double> ms;
     std::size_t i = 0;
@@ -118,7 +118,7 @@ void typeAll(benchmark::State& state, bool shown) {
     TForm1& f = window();
     if (f.Ehdotukset->Visible() != shown)
         f.Ehdotukset1->Click();
-    if (shown && !plat::Speller::Available())
+    if (shown && !plat::Speller::available())
         state.SkipWithError("no Finnish dictionary (voikko-fi)");
     const auto texts = keystrokes();
     std::vector<double> ms;

@@ -151,7 +151,7 @@ void BM_AddCommand(benchmark::State& state) {
         click(f.BitBtn2);
         settle();
         state.PauseTiming();
-        f.ListBox1->Items.Delete(f.ListBox1->Items.LastIndexOfExact(row));
+        f.ListBox1->Items.Delete(f.ListBox1->Items.lastIndexOfExact(row));
         settle();
         state.ResumeTiming();
     }
@@ -163,7 +163,7 @@ void BM_AddCommand(benchmark::State& state) {
 void BM_RemoveCommand(benchmark::State& state) {
     TForm1& f = window();
     load(f, rowsOf(static_cast<std::size_t>(state.range(0))));
-    f.Timer1->Fire(); // enables the remove button
+    f.Timer1->fire(); // enables the remove button
     std::mt19937 rng(7);
     for (auto _ : state) {
         state.PauseTiming();

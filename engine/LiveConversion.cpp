@@ -44,7 +44,7 @@ void TForm1::LocateEntryRow(const std::string& text) {
     // Rows exactly equal to the entry also compare equal to it, so they lie in the one run of
     // rows that the sorted list finds by halving. Of several, the last stays selected and first
     // visible: it is scrolled to and selected once, however many there are.
-    const int last = ListBox1->Items.LastIndexOfExact(wanted);
+    const int last = ListBox1->Items.lastIndexOfExact(wanted);
     if (last >= 0) {
         ListBox1->SetTopIndex(last);
         ListBox1->SetItemIndex(last);

@@ -36,11 +36,11 @@ void TForm1::Ehdotukset1Click(Sender) {
     }
     if (Ehdotukset->RowCount() == 0) {
         // The rule names are in place before the window first opens, to size its columns.
-        Ehdotukset->SetColumns({SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle});
+        Ehdotukset->setColumns({SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle});
         const auto rules = SuggestionsFor("", {});
         Ehdotukset->SetRowCount(static_cast<int>(rules.size()));
         for (int i = 0; i < static_cast<int>(rules.size()); ++i)
-            Ehdotukset->SetCell(i, RuleColumn, rules[static_cast<std::size_t>(i)].rule);
+            Ehdotukset->setCell(i, RuleColumn, rules[static_cast<std::size_t>(i)].rule);
     }
     Ehdotukset->Show();
     showSuggestions();
@@ -49,26 +49,26 @@ void TForm1::Ehdotukset1Click(Sender) {
 void TForm1::showSuggestions() {
     if (!Ehdotukset->Visible())
         return;
-    const bool checked = plat::Speller::Available();
+    const bool checked = plat::Speller::available();
     WordTest isWord;
     if (checked)
-        isWord = [](const std::string& word) { return plat::Speller::Accepts(word); };
+        isWord = [](const std::string& word) { return plat::Speller::accepts(word); };
     const auto all = SuggestionsFor(Edit1->Text(), isWord);
     Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Suggestion& s = all[static_cast<std::size_t>(i)];
-        Ehdotukset->SetCell(i, RuleColumn, s.rule);
-        Ehdotukset->SetCell(i, ResultColumn, s.result ? *s.result : kCannotApply);
+        Ehdotukset->setCell(i, RuleColumn, s.rule);
+        Ehdotukset->setCell(i, ResultColumn, s.result ? *s.result : kCannotApply);
         if (!checked)
-            Ehdotukset->SetCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");
+            Ehdotukset->setCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");
         else
-            Ehdotukset->SetCell(i, WordsColumn, wordMarks(s.words));
+            Ehdotukset->setCell(i, WordsColumn, wordMarks(s.words));
     }
 }
 
 void TForm1::EhdotuksetDblClick(Sender) {
     const int row = Ehdotukset->ItemIndex();
-    if (row < 0 || Ehdotukset->Cell(row, ResultColumn) == kCannotApply)
+    if (row < 0 || Ehdotukset->cell(row, ResultColumn) == kCannotApply)
         return;
-    copyWithNotice(Ehdotukset->Cell(row, ResultColumn));
+    copyWithNotice(Ehdotukset->cell(row, ResultColumn));
 }

@@ -29,7 +29,7 @@ void TForm1::Tulosta1Click(Sender) {
     try {
         plat::Rewrite(prn);
         plat::printer().canvas().SetFont(ListBox1->Font());
-        plat::printer().canvas().SetFontSize(10);
+        plat::printer().canvas().setFontSize(10);
         const int n = ListBox1->Items.Count();
         for (int i = 0; i < n; ++i)
             plat::Writeln(prn, ListBox1->Items[i]);

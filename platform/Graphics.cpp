@@ -105,7 +105,7 @@ Image::Image(Form& owner, const std::string& name)
     widget()->setAccessibleName(QString::fromStdString(name));
 }
 
-void Image::LoadBitmapResource(const std::string& resourceName) {
+void Image::loadBitmapResource(const std::string& resourceName) {
     QPixmap pixmap(win1252::toQt(Application::instance().resourcePrefix() + resourceName) + ".png");
     if (pixmap.isNull())
         throw Exception(format("Resource %s not found", resourceName));

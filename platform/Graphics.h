@@ -32,7 +32,7 @@ public:
     Image(Form& owner, const std::string& name);
     // Loads the program's bitmap resource by name (a PNG under the application's resource
     // prefix); fails with "Resource %s not found".
-    void LoadBitmapResource(const std::string& resourceName);
+    void loadBitmapResource(const std::string& resourceName);
     bool Empty() const;
 };
 

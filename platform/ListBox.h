@@ -28,10 +28,10 @@ public:
     // The first row equal to text without regard to case, or -1.
     int IndexOf(const std::string& text) const;
     // The first row at index >= from whose bytes are exactly text, or -1.
-    int IndexOfExact(const std::string& text, int from) const;
+    int indexOfExact(const std::string& text, int from) const;
     // The last row whose bytes are exactly text, or -1; looks only at the rows that compare
     // equal to it.
-    int LastIndexOfExact(const std::string& text) const;
+    int lastIndexOfExact(const std::string& text) const;
     void Delete(int i);
     void Clear();
     // Replaces every row at once; the view is told once.

@@ -148,7 +148,7 @@ MainMenu::MainMenu(Form& owner, const std::string& name) : owner_(owner), bar_(n
     owner.setMenu(bar_);
 }
 
-MenuItem* MainMenu::AddMenu(const std::string& name, const std::string& caption) {
+MenuItem* MainMenu::addMenu(const std::string& name, const std::string& caption) {
     QMenu* menu = bar_->addMenu(shown(caption));
     menu->setObjectName(QString::fromStdString(name));
     menu->setFont(bar_->font());

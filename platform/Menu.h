@@ -24,7 +24,7 @@ class MainMenu : public Object {
 public:
     MainMenu(Form& owner, const std::string& name);
     // A top-level menu.
-    MenuItem* AddMenu(const std::string& name, const std::string& caption);
+    MenuItem* addMenu(const std::string& name, const std::string& caption);
 
 private:
     friend struct TestAccess;

@@ -70,7 +70,7 @@ void StaticText::SetCaption(const std::string& caption) {
     view->update();
 }
 
-void StaticText::SetColors(const QColor& background, const QColor& text) {
+void StaticText::setColors(const QColor& background, const QColor& text) {
     QPalette p = widget()->palette();
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, text);
@@ -81,7 +81,7 @@ void StaticText::SetAlignment(Qt::Alignment alignment) {
     static_cast<TextView*>(widget())->align = alignment | Qt::AlignVCenter;
 }
 
-void StaticText::SetBorder(Border border) {
+void StaticText::setBorder(Border border) {
     static_cast<TextView*>(widget())->sunken = border == Border::Sunken;
 }
 

@@ -18,9 +18,9 @@ public:
     // Writing the caption already shown changes nothing and redraws nothing.
     void SetCaption(const std::string& caption);
 
-    void SetColors(const QColor& background, const QColor& text);
+    void setColors(const QColor& background, const QColor& text);
     void SetAlignment(Qt::Alignment alignment);
-    void SetBorder(Border border);
+    void setBorder(Border border);
 
 private:
     std::string caption_;

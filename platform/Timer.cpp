@@ -7,7 +7,7 @@ namespace plat {
 Timer::Timer(Form&, const std::string& name) {
     Name = name;
     timer_.setObjectName(QString::fromStdString(name));
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -17,7 +17,7 @@ void Timer::SetEnabled(bool enabled) {
         timer_.stop();
 }
 
-void Timer::Fire() {
+void Timer::fire() {
     dispatch([this] {
         if (OnTimer)
             OnTimer(this);

@@ -17,7 +17,7 @@ public:
 
     NotifyEvent OnTimer;
     // One tick now, as the loop would deliver it.
-    void Fire();
+    void fire();
 
 private:
     QTimer timer_;

@@ -115,7 +115,7 @@ void ToolWindow::SetCaption(const std::string& caption) {
         view_->setWindowTitle(win1252::toQt(caption));
 }
 
-void ToolWindow::SetColumns(const std::vector<std::string>& titles) {
+void ToolWindow::setColumns(const std::vector<std::string>& titles) {
     titles_ = titles;
     for (auto& row : cells_)
         row.resize(titles_.size());
@@ -138,11 +138,11 @@ void ToolWindow::SetRowCount(int rows) {
         new QTreeWidgetItem(table_);
 }
 
-const std::string& ToolWindow::Cell(int row, int column) const {
+const std::string& ToolWindow::cell(int row, int column) const {
     return cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
 }
 
-void ToolWindow::SetCell(int row, int column, const std::string& text) {
+void ToolWindow::setCell(int row, int column, const std::string& text) {
     std::string& cell = cells_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     if (cell == text)
         return;

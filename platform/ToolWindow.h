@@ -22,12 +22,12 @@ public:
     ~ToolWindow() override;
 
     void SetCaption(const std::string& caption);
-    void SetColumns(const std::vector<std::string>& titles);
+    void setColumns(const std::vector<std::string>& titles);
     void SetRowCount(int rows);
     int RowCount() const { return static_cast<int>(cells_.size()); }
-    const std::string& Cell(int row, int column) const;
+    const std::string& cell(int row, int column) const;
     // Writing the text a cell already holds does nothing.
-    void SetCell(int row, int column, const std::string& text);
+    void setCell(int row, int column, const std::string& text);
     // The current row, or -1.
     int ItemIndex() const;
 

@@ -112,7 +112,7 @@ TEST_F(LiveConversionTest, SelectsTheRowExactlyEqualToTheEntry) {
     f.ListBox1->OnClick = [&](plat::Object*) { ++clicks; };
 
     typeKeys("row pc");
-    const int row = f.ListBox1->Items.IndexOfExact("ROW PC", 0);
+    const int row = f.ListBox1->Items.indexOfExact("ROW PC", 0);
     ASSERT_GT(row, 100);
     EXPECT_EQ(f.ListBox1->ItemIndex(), row);
     EXPECT_EQ(f.ListBox1->TopIndex(), row);

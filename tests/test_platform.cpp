@@ -114,7 +114,7 @@ TEST_F(PlatformTest, ListIndexOutOfBounds) {
 
 TEST_F(PlatformTest, MissingPictureResource) {
     try {
-        form().Image1->LoadBitmapResource("puuttuu");
+        form().Image1->loadBitmapResource("puuttuu");
         FAIL();
     } catch (const plat::Exception& e) {
         EXPECT_STREQ(e.what(), "Resource puuttuu not found");

@@ -74,7 +74,7 @@ void TForm1::createComponents() {
     Edit2 = make<plat::StaticText>("Edit2");
     Edit2->SetBounds(12, 94, 195, 16);
     Edit2->SetHint(" Sananmuunnoksen n\xE4ytt\xF6ruutu");
-    Edit2->SetColors(kDisplayColor, Qt::black);
+    Edit2->setColors(kDisplayColor, Qt::black);
 
     ListBox1 = make<plat::ListBox>("ListBox1");
     ListBox1->SetBounds(232, 64, 233, 273);
@@ -118,9 +118,9 @@ void TForm1::createComponents() {
         auto* s = make<plat::StaticText>(name);
         s->SetBounds(l, t, w, h);
         s->SetHint(hint);
-        s->SetColors(Qt::black, QColor(0x00, 0xFF, 0x00));
+        s->setColors(Qt::black, QColor(0x00, 0xFF, 0x00));
         s->SetAlignment(Qt::AlignHCenter);
-        s->SetBorder(plat::StaticText::Border::Sunken);
+        s->setBorder(plat::StaticText::Border::Sunken);
         return s;
     };
     Label2 = indicator("Label2", 234, 40, 110, 17,
@@ -153,13 +153,13 @@ void TForm1::createComponents() {
 
 void TForm1::createMenu() {
     MainMenu1 = make<plat::MainMenu>("MainMenu1");
-    Tiedosto1 = MainMenu1->AddMenu("Tiedosto1", "Tiedosto");
+    Tiedosto1 = MainMenu1->addMenu("Tiedosto1", "Tiedosto");
     Tulostimenasetukset1 = Tiedosto1->Add("Tulostimenasetukset1", "Tulostimen asetukset");
     Tulosta1 = Tiedosto1->Add("Tulosta1", "Tulosta");
     N2 = Tiedosto1->Add("N2", "-");
     Sulje1 = Tiedosto1->Add("Sulje1", "Sulje");
 
-    Muokkaa1 = MainMenu1->AddMenu("Muokkaa1", "Muokkaa");
+    Muokkaa1 = MainMenu1->addMenu("Muokkaa1", "Muokkaa");
     Vielistaan1 = Muokkaa1->Add("Vielistaan1", "Vie listaan");
     Poistalistasta1 = Muokkaa1->Add("Poistalistasta1", "Poista listasta");
     Tallenna1 = Muokkaa1->Add("Tallenna1", "Tallenna");
@@ -176,7 +176,7 @@ void TForm1::createMenu() {
     Ehdotukset1 = Muokkaa1->Add("Ehdotukset1", "Ehdotukset");
     Ehdotukset1->SetShortCut(plat::ShortCut(plat::vkF2, 0));
 
-    Tietoja1 = MainMenu1->AddMenu("Tietoja1", "Tietoja ");
+    Tietoja1 = MainMenu1->addMenu("Tietoja1", "Tietoja ");
     Tietojaohjelmasta1 = Tietoja1->Add("Tietojaohjelmasta1", "Tietoja ohjelmasta");
     Ohje1 = Tietoja1->Add("Ohje1", "Ohje");
 }

@@ -38,11 +38,11 @@ void Canvas::SetFont(const Font& font) {
     if (font.Height != 0)
         face_.setPixelSize(std::abs(font.Height));
     else if (font.Size > 0)
-        SetFontSize(font.Size);
+        setFontSize(font.Size);
     apply();
 }
 
-void Canvas::SetFontSize(int points) {
+void Canvas::setFontSize(int points) {
     font_.Size = points;
     font_.Height = -static_cast<int>(std::lround(points * resolution_ / 72.0));
     face_.setPixelSize(std::max(1, -font_.Height));

@@ -33,10 +33,10 @@ class Printer;
 class Canvas : public TextMeasure {
 public:
     // The typeface of the font, regular, in the window-text colour; the size stays until
-    // SetFontSize.
+    // setFontSize.
     void SetFont(const Font& font);
     // A character height (without internal leading) of points / 72 inch, to the nearest pixel.
-    void SetFontSize(int points);
+    void setFontSize(int points);
     const Font& font() const { return font_; }
     // The font as drawn, in device pixels.
     const QFont& face() const { return face_; }

@@ -68,11 +68,11 @@ std::unique_ptr<SpellBackend> voikkoBackend(const std::string& language) {
     return std::make_unique<VoikkoBackend>(language);
 }
 
-bool Speller::Available() {
+bool Speller::available() {
     return backend()->available();
 }
 
-bool Speller::Accepts(const std::string& word) {
+bool Speller::accepts(const std::string& word) {
     return backend()->accepts(word);
 }
 

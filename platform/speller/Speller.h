@@ -22,9 +22,9 @@ std::unique_ptr<SpellBackend> voikkoBackend(const std::string& language);
 class Speller {
 public:
     // Whether a Finnish dictionary is there; the first use opens it.
-    static bool Available();
+    static bool available();
     // Whether word (a single word, any case) is spelled right; false while unavailable.
-    static bool Accepts(const std::string& word);
+    static bool accepts(const std::string& word);
 
     // Replaces the backend; nullptr restores Finnish Voikko.
     static void setBackend(std::unique_ptr<SpellBackend> backend);

@@ -106,7 +106,7 @@ void FormTest::TearDown() {
 }
 
 void FormTest::tick() {
-    form_->Timer1->Fire();
+    form_->Timer1->fire();
 }
 
 bool FormTest::press(plat::BitBtn* button) {
