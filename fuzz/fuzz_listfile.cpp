@@ -2,6 +2,7 @@
 // in memory and through a real file.
 
 #include "list/ListFile.h"
+#include "platform/files/FileRead.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && data[0] % 16 == 0) {
         static const std::string file = scratchFile();
         velmo::writeListFileBytes(file, written);
-        if (velmo::readListFileBytes(file) != written)
+        if (plat::readFile(file) != written)
             __builtin_trap();
     }
     return 0;

@@ -1,22 +1,15 @@
 #include "list/ListFile.h"
 
-#include "platform/base/Exception.h"
 #include "platform/base/Progress.h"
-#include "platform/files/FileOps.h"
+#include "platform/files/FileRead.h"
 #include "platform/files/FileReplace.h"
 #include "platform/rowstore/RowStore.h"
-#include "platform/text/Win1252.h"
 
-#include <QFile>
 #include <bit>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #endif
 
 namespace velmo {
@@ -143,68 +136,11 @@ std::vector<std::string_view> parseListFile(std::string_view bytes) {
     return rows;
 }
 
-std::string readListFileBytes(const std::string& path, plat::Progress* progress) {
-    const std::string native = QFile::encodeName(plat::win1252::toQt(path)).toStdString();
-    struct stat info {};
-    // Non-blocking, so that a FIFO given as a list is refused instead of waiting for a writer.
-    const int fd = plat::fileops::open(native, O_RDONLY | O_NONBLOCK);
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            plat::fileops::close(fd);
-        throw plat::Exception(plat::format("Cannot open file %s", path));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { plat::fileops::close(fd); }
-    } closer{fd};
-    // Pieces of this size, so that a long read can tell how far it is and be stopped.
-    constexpr std::size_t kPiece = 16 * 1024 * 1024;
-    std::string bytes;
-    try {
-        // The reported size is a guess: files of /proc report none and a file may grow or shrink
-        // while it is read. The read goes on to the end either way.
-        const auto reported = static_cast<std::size_t>(info.st_size);
-        bytes.resize(reported);
-        std::size_t got = 0;
-        for (;;) {
-            if (progress) {
-                progress->check();
-                progress->set(reported ? static_cast<double>(got) / static_cast<double>(reported) : 0.0);
-            }
-            if (got == bytes.size()) {
-                char more[64 * 1024];
-                const long long n = plat::fileops::read(fd, more, sizeof more);
-                if (n < 0)
-                    throw plat::Exception(plat::format("Cannot read file %s", path));
-                if (n == 0)
-                    break;
-                bytes.append(more, static_cast<std::size_t>(n));
-                got = bytes.size();
-                continue;
-            }
-            const long long n =
-                plat::fileops::read(fd, bytes.data() + got, std::min(kPiece, bytes.size() - got));
-            if (n < 0)
-                throw plat::Exception(plat::format("Cannot read file %s", path));
-            if (n == 0) {
-                bytes.resize(got);
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-    } catch (const std::bad_alloc&) {
-        throw plat::Exception("Out of memory");
-    } catch (const std::length_error&) {
-        throw plat::Exception("Out of memory");
-    }
-    return bytes;
-}
-
 std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Progress* progress) {
     auto store = std::make_unique<plat::RowStore>();
     if (progress)
         progress->setStage(0, 0.3);
-    std::string bytes = readListFileBytes(path, progress);
+    std::string bytes = plat::readFile(path, progress);
     if (progress)
         progress->setStage(0.3, 1);
     const char* end = bytes.data() + bytes.size();

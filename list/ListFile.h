@@ -1,6 +1,6 @@
 #pragma once
-// The list file: rows of Windows-1252 text, each ended by CR LF; parsing, writing out, and the
-// all-or-nothing reading and saving of a whole file.
+// The list file: rows of Windows-1252 text, each ended by CR LF; parsing, writing out, and Open's
+// and Save's work on a whole file over the file layer (platform/files).
 
 #include <concepts>
 #include <cstddef>
@@ -50,14 +50,9 @@ template <RowRange Rows> std::string serializeListFile(const Rows& rows) {
     });
 }
 
-// The whole content of the file at path (Windows-1252). Throws plat::Exception: "Cannot open file
-// <path>" (missing, not a regular file, not readable), "Cannot read file <path>", "Out of memory".
-// progress, when given, hears how far the read is and may stop it (plat::Cancelled).
-std::string readListFileBytes(const std::string& path, plat::Progress* progress = nullptr);
-
 // Open's work, all of it before the window sees anything: the file read whole and its rows
 // sorted into a store of their own. progress, when given, hears how far it is and may stop it
-// (plat::Cancelled). Throws what readListFileBytes throws.
+// (plat::Cancelled). Throws what plat::readFile throws.
 std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Progress* progress = nullptr);
 
 // Replaces the file at path by bytes so that on any failure the old file stays as it was

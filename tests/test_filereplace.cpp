@@ -11,7 +11,9 @@
 #include "platform/ListBox.h"
 #include "platform/base/Exception.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/FileRead.h"
 #include "platform/files/FileReplace.h"
+#include "platform/files/NativeName.h"
 #include "platform/text/Win1252.h"
 
 #include <QDir>
@@ -77,9 +79,9 @@ TEST_F(FileReplaceTest, NamesUpToTheFileSystemsLimitSave) {
         const std::string file = path(name);
         velmo::writeListFileBytes(file, "NEW\r\n");  // a new file
         velmo::writeListFileBytes(file, "OVER\r\n"); // over an existing one
-        EXPECT_EQ(velmo::readListFileBytes(file), "OVER\r\n");
+        EXPECT_EQ(plat::readFile(file), "OVER\r\n");
         EXPECT_EQ(entries().size(), 1u) << "the temporary went with the save";
-        ASSERT_EQ(unlink(QFile::encodeName(plat::win1252::toQt(file)).constData()), 0);
+        ASSERT_EQ(unlink(plat::nativeName(file).c_str()), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "list/ListFile.h"
 #include "platform/base/Exception.h"
+#include "platform/files/FileRead.h"
 #include "platform/text/Win1252.h"
 #include "support/Sanitizer.h"
 #include "support/SmallDisk.h"
@@ -16,8 +17,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+using plat::readFile;
 using velmo::parseListFile;
-using velmo::readListFileBytes;
 using velmo::serializeListFile;
 using velmo::serializeRowsInOrder;
 using velmo::writeListFileBytes;
@@ -93,7 +94,7 @@ TEST_F(ListFileTest, FileBytesGiveTheirRows) {
         SCOPED_TRACE(c.what);
         const std::string file = path("in.txt");
         writeRaw(file, c.bytes);
-        const std::string bytes = readListFileBytes(file);
+        const std::string bytes = readFile(file);
         EXPECT_EQ(bytes, c.bytes);
         const auto rows = parseListFile(bytes);
         EXPECT_EQ(toRows(rows), c.rows);
@@ -139,7 +140,7 @@ TEST_F(ListFileTest, EveryAllowedByteSurvivesARoundTrip) {
     ASSERT_EQ(rows.front().size(), 253u);
     const std::string file = path("bytes.txt");
     writeListFileBytes(file, serializeListFile(rows));
-    const std::string bytes = readListFileBytes(file);
+    const std::string bytes = readFile(file);
     EXPECT_EQ(toRows(parseListFile(bytes)), rows);
 }
 
@@ -147,9 +148,9 @@ TEST_F(ListFileTest, PathsAreProgramText) {
     const std::string file = path("lista\xE4\x80.txt"); // ä and €
     writeListFileBytes(file, "A\r\n");
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QString::fromUtf8("/lista\u00e4\u20ac.txt")));
-    EXPECT_EQ(readListFileBytes(file), "A\r\n");
+    EXPECT_EQ(readFile(file), "A\r\n");
     const std::string missing = path("puuttuva\xE4.txt");
-    EXPECT_EQ(messageOf([&] { readListFileBytes(missing); }), "Cannot open file " + missing);
+    EXPECT_EQ(messageOf([&] { readFile(missing); }), "Cannot open file " + missing);
 }
 
 // Files of /proc report a size of 0 whatever they hold; what a read gives is the content.
@@ -159,7 +160,7 @@ TEST_F(ListFileTest, ReadGoesToTheEndWhateverSizeTheFileReports) {
         ASSERT_EQ(QFileInfo(QString::fromStdString(file)).size(), 0) << "no longer a file that reports 0";
         const std::string expected = readRaw(file);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(readListFileBytes(file), expected);
+        EXPECT_EQ(readFile(file), expected);
     }
 }
 
@@ -169,7 +170,7 @@ TEST_F(ListFileTest, ReadRefusesWhatIsNoReadableFile) {
     for (const std::string name : {"puuttuva.txt", "kansio", "putki"}) {
         SCOPED_TRACE(name);
         const std::string file = path(name);
-        EXPECT_EQ(messageOf([&] { readListFileBytes(file); }), "Cannot open file " + file);
+        EXPECT_EQ(messageOf([&] { readFile(file); }), "Cannot open file " + file);
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(ListFileTest, ReadOfAFileTooLargeForMemorySaysSo) {
     if (!huge.resize(qint64(1) << 42))
         GTEST_SKIP() << "no sparse file of 4 TiB here";
     huge.close();
-    EXPECT_EQ(messageOf([&] { readListFileBytes(file); }), "Out of memory");
+    EXPECT_EQ(messageOf([&] { readFile(file); }), "Out of memory");
 }
 
 TEST_F(ListFileTest, SaveReplacesTheWholeFileAndKeepsItsPermissions) {

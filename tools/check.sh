@@ -23,4 +23,10 @@ if grep -nE '#include <Q(Widget|MainWindow|Action|Menu|MenuBar|LineEdit|PushButt
   echo "check: the window code reaches past the components (above); add an operation to platform/" >&2
   status=1
 fi
+# The list file's scanner has a fallback for machines without SSE2 (arm64, i386): keep it
+# building.
+if ! "${CXX:-c++}" -std=c++20 -Wall -Wextra -Werror -I. -U__SSE2__ -fsyntax-only list/ListFile.cpp; then
+  echo "check: list/ListFile.cpp does not build without SSE2 (above)" >&2
+  status=1
+fi
 exit $status

@@ -2,9 +2,8 @@
 
 #include "platform/base/Exception.h"
 #include "platform/files/FileOps.h"
-#include "platform/text/Win1252.h"
+#include "platform/files/NativeName.h"
 
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -27,10 +26,6 @@ std::uint32_t fnv1a(std::string_view bytes) {
         h *= 16777619u;
     }
     return h;
-}
-
-std::string nativeName(const std::string& path) {
-    return QFile::encodeName(win1252::toQt(path)).toStdString();
 }
 
 // Where a name in the file's folder may be at most this long.

@@ -1,0 +1,16 @@
+#pragma once
+// Reads a whole file through the file layer (FileOps), so that a test can make its open or any
+// of its reads fail.
+
+#include <string>
+
+namespace plat {
+
+class Progress;
+
+// The whole content of the file at path (Windows-1252). Throws plat::Exception: "Cannot open file
+// <path>" (missing, not a regular file, not readable), "Cannot read file <path>", "Out of memory".
+// progress, when given, hears how far the read is and may stop it (plat::Cancelled).
+std::string readFile(const std::string& path, Progress* progress = nullptr);
+
+} // namespace plat
