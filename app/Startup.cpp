@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "list/ListDocument.h"
 #include "platform/Application.h"
 #include "platform/ProgramArguments.h"
 #include "platform/print/Printer.h"
@@ -28,7 +27,7 @@ int runProgram(const std::string& listFile) {
     app.setMainForm(form.get());
     // Over the shown window, so that a failure's box has the window behind it.
     if (!listFile.empty())
-        app.post([&] { OpenListFile(*form, plat::argumentFilePath(listFile)); });
+        app.post([&] { form->openListFile(plat::argumentFilePath(listFile)); });
     const int code = app.Run();
     form->Hide();
     plat::dispatch([&] { form->FormDestroy(form.get()); });

@@ -20,30 +20,33 @@ std::string sub(const std::string& s, std::size_t from1, std::size_t count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    velmo::Pair = text;
-    velmo::CountPair();
+    const velmo::PairSplit split = velmo::SplitPair(text);
     const std::size_t space = text.find(' ');
     const int s = space == std::string::npos ? 0 : static_cast<int>(space) + 1;
-    if (velmo::PairLength != static_cast<int>(text.size()) || velmo::PairSpace != s ||
-        velmo::PairRest != velmo::PairLength - s || velmo::FirstSpace(text) != s)
+    const int rest = static_cast<int>(text.size()) - s;
+    if (split.spacePos != s || split.rest != rest || velmo::FirstSpace(text) != s)
         __builtin_trap();
-    const bool convertible = s >= 3 && velmo::PairRest >= 2;
-    if (velmo::IsConvertiblePair() != convertible)
+    const velmo::PairVerdict verdict = s <= 2      ? velmo::PairVerdict::TooShortFirst
+                                       : rest <= 1 ? velmo::PairVerdict::TooShortSecond
+                                                   : velmo::PairVerdict::Convertible;
+    if (split.verdict != verdict || split.convertible() != (s >= 3 && rest >= 2))
         __builtin_trap();
-    if (!convertible)
+    if (!split.convertible()) {
+        if (!velmo::SpoonerismOf(text).empty())
+            __builtin_trap();
         return 0;
+    }
 
-    velmo::SplitPair();
     const auto sp = static_cast<std::size_t>(s);
-    if (velmo::SpacePos != s || velmo::Word1 != sub(text, 1, sp - 1) ||
-        velmo::Word2 != sub(text, sp + 1, 30) || velmo::Head1 != sub(velmo::Word1, 1, 2) ||
-        velmo::Tail1 != sub(velmo::Word1, 3, 25) || velmo::Head2 != sub(velmo::Word2, 1, 2) ||
-        velmo::Tail2 != sub(velmo::Word2, 3, 25))
+    if (split.word1 != sub(text, 1, sp - 1) || split.word2 != sub(text, sp + 1, 30) ||
+        split.head1 != sub(split.word1, 1, 2) || split.tail1 != sub(split.word1, 3, 25) ||
+        split.head2 != sub(split.word2, 1, 2) || split.tail2 != sub(split.word2, 3, 25))
         __builtin_trap();
-    if (velmo::Head1.size() != 2 || velmo::Head2.size() != 2)
+    if (split.head1.size() != 2 || split.head2.size() != 2)
         __builtin_trap();
-    const std::string once = velmo::Spoonerism();
-    if (once != velmo::Head2 + velmo::Tail1 + " " + velmo::Head1 + velmo::Tail2 || once.size() > text.size())
+    const std::string once = split.spoonerism();
+    if (once != split.head2 + split.tail1 + " " + split.head1 + split.tail2 || once.size() > text.size() ||
+        velmo::SpoonerismOf(text) != once)
         __builtin_trap();
 
     // One space and words of 2 to 27 characters: nothing is lost, and twice is the pair again.
@@ -53,12 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole) {
         if (once.size() != text.size() || velmo::FirstSpace(once) != s)
             __builtin_trap();
-        velmo::Pair = once;
-        velmo::CountPair();
-        if (!velmo::IsConvertiblePair())
-            __builtin_trap();
-        velmo::SplitPair();
-        if (velmo::Spoonerism() != text)
+        const velmo::PairSplit again = velmo::SplitPair(once);
+        if (!again.convertible() || again.spoonerism() != text)
             __builtin_trap();
     }
     return 0;

@@ -4,6 +4,8 @@
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -164,6 +166,14 @@ bool FileDialog::Execute() {
     }
     FileName = withDefaultExt(std::move(chosen), DefaultExt);
     return true;
+}
+
+std::string programFolder() {
+    // An installed program's folder is the system's: the user's own folder stands in for it.
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(dir).isWritable())
+        return win1252::fromQt(QDir::toNativeSeparators(dir));
+    return win1252::fromQt(QDir::homePath());
 }
 
 } // namespace plat

@@ -2,17 +2,22 @@
 // The open and save dialogs of the list files. State as the window's components hold it:
 // InitialDir, FileName, Filter, DefaultExt; Execute() shows the modal dialog.
 
+#include "platform/Control.h"
+
 #include <optional>
 #include <string>
 
 namespace plat {
 
-class FileDialog {
+class Form;
+
+class FileDialog : public Object {
 public:
     enum class Mode { Open, Save };
     explicit FileDialog(Mode mode) : mode_(mode) {}
+    // One of a form's components, owned by the form.
+    FileDialog(Form&, const std::string& name, Mode mode) : mode_(mode) { Name = name; }
 
-    std::string Name;
     // "Description|pattern": the description is shown, the pattern (matched without regard to
     // case) selects the files listed.
     std::string Filter;
@@ -33,5 +38,9 @@ public:
 private:
     Mode mode_;
 };
+
+// Where the file dialogs start: the program's folder, or the user's home folder when the program's
+// folder is not the user's to write.
+std::string programFolder();
 
 } // namespace plat

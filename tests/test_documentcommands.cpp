@@ -3,7 +3,6 @@
 #include "support/FormFixture.h"
 #include "support/SmallDisk.h"
 
-#include "list/ListDocument.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"
@@ -13,6 +12,7 @@
 #include "platform/ProgressDialog.h"
 #include "platform/StaticText.h"
 #include "platform/files/FileOps.h"
+#include "ui/ListDocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +22,6 @@
 #include <cerrno>
 
 using namespace testing_support;
-using velmo::ListFileName;
 
 namespace {
 
@@ -79,7 +78,7 @@ TEST_F(DocumentTest, SaveAsWritesTheExactBytesAndNamesTheWindow) {
     saveAs(path("lista"));
     const std::string file = path("lista.txt");
     EXPECT_EQ(bytesOf(QString::fromStdString(file)), "AA BB\r\nCC DD\r\n");
-    EXPECT_EQ(ListFileName, file);
+    EXPECT_EQ(form().document->ListFileName, file);
     EXPECT_EQ(f.Caption(), file);
     EXPECT_FALSE(saveEnabled()); // Save As leaves Save as it was
 }
@@ -157,7 +156,7 @@ TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
     EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.Caption(), "Velmo II");
     EXPECT_EQ(f.rivi->Caption(), "");
-    EXPECT_EQ(ListFileName, path("a.txt"));
+    EXPECT_EQ(form().document->ListFileName, path("a.txt"));
     add("CC DD");
     EXPECT_TRUE(saveEnabled());
     choose(f.Tallenna1);
@@ -182,7 +181,7 @@ TEST_F(DocumentTest, OpenOfAFileThatReportsNoSizeShowsItsContent) {
     ASSERT_TRUE(QFile::link("/proc/version", dir.filePath("version.txt")));
     open(path("version.txt"));
     EXPECT_EQ(rows(), std::vector<std::string>{version});
-    EXPECT_EQ(ListFileName, path("version.txt"));
+    EXPECT_EQ(form().document->ListFileName, path("version.txt"));
 }
 
 TEST_F(DocumentTest, OpenFailuresChangeNothing) {
@@ -209,7 +208,7 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
             plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, 1);
         EXPECT_EQ(failing([&] { open(c.file); }), QString::fromStdString(c.message + c.file + "."));
         EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
-        EXPECT_EQ(ListFileName, path("kept.txt"));
+        EXPECT_EQ(form().document->ListFileName, path("kept.txt"));
         EXPECT_EQ(f.Caption(), path("kept.txt"));
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
@@ -225,7 +224,7 @@ TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {
     plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Cancel);
     EXPECT_EQ(failing([&] { open(path("other.txt")); }), "");
     EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
-    EXPECT_EQ(ListFileName, path("kept.txt"));
+    EXPECT_EQ(form().document->ListFileName, path("kept.txt"));
     EXPECT_EQ(f.Caption(), path("kept.txt"));
     EXPECT_TRUE(saveEnabled());
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
@@ -250,7 +249,7 @@ TEST_F(DocumentTest, SaveFailuresKeepTheOldFile) {
     const std::string nowhere = path("no/such/folder/b.txt");
     EXPECT_EQ(failing([&] { saveAs(nowhere); }),
               QString::fromStdString("Cannot create file " + nowhere + "."));
-    EXPECT_EQ(ListFileName, path("a.txt"));
+    EXPECT_EQ(form().document->ListFileName, path("a.txt"));
     EXPECT_EQ(f.Caption(), path("a.txt"));
     EXPECT_EQ(f.SaveDialog1->FileName, nowhere); // kept for the next Save As
 }

@@ -2,7 +2,6 @@
 
 #include "support/FormFixture.h"
 
-#include "list/ListDocument.h"
 #include "platform/BitBtn.h"
 #include "platform/Clipboard.h"
 #include "platform/Edit.h"
@@ -11,6 +10,7 @@
 #include "platform/MessageDialog.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
+#include "ui/ListDocument.h"
 #include "ui/Messages.h"
 
 #include <QAbstractItemView>
@@ -77,7 +77,7 @@ TEST_F(ListCommandsTest, AddingSelectsTheRowAndClearsTheEntry) {
 
 TEST_F(ListCommandsTest, AddingWithANamedFileEnablesSave) {
     TForm1& f = form();
-    velmo::ListFileName = "/tmp/lista.txt";
+    f.document->ListFileName = "/tmp/lista.txt";
     add("kala putki");
     EXPECT_TRUE(f.BitBtn7->Enabled());
     EXPECT_TRUE(f.Tallenna1->Enabled());
@@ -119,7 +119,7 @@ TEST_F(ListCommandsTest, TheMenuAddsAnyNonEmptyEntry) {
 
 TEST_F(ListCommandsTest, RemovingAsksFirst) {
     TForm1& f = form();
-    velmo::ListFileName = "/tmp/lista.txt";
+    f.document->ListFileName = "/tmp/lista.txt";
     load({"AA BB", "KALA PUTKI", "ZZ YY"});
     f.ListBox1->SetItemIndex(1);
 

@@ -9,12 +9,10 @@ using namespace velmo;
 namespace {
 
 std::string convert(const std::string& pair) {
-    Pair = pair;
-    CountPair();
-    if (!IsConvertiblePair())
+    const PairSplit split = SplitPair(pair);
+    if (!split.convertible())
         return "<none>";
-    SplitPair();
-    return Spoonerism();
+    return split.spoonerism();
 }
 
 std::string letters(char first, int n) {
@@ -61,15 +59,14 @@ TEST(Transform, LongWordsLoseTheirEnds) {
 }
 
 TEST(Transform, SplitStateOfAPair) {
-    Pair = "KUSTI POLKEE";
-    SplitPair();
-    EXPECT_EQ(SpacePos, 6);
-    EXPECT_EQ(Word1, "KUSTI");
-    EXPECT_EQ(Word2, "POLKEE");
-    EXPECT_EQ(Head1, "KU");
-    EXPECT_EQ(Tail1, "STI");
-    EXPECT_EQ(Head2, "PO");
-    EXPECT_EQ(Tail2, "LKEE");
+    const PairSplit s = SplitPair("KUSTI POLKEE");
+    EXPECT_EQ(s.spacePos, 6);
+    EXPECT_EQ(s.word1, "KUSTI");
+    EXPECT_EQ(s.word2, "POLKEE");
+    EXPECT_EQ(s.head1, "KU");
+    EXPECT_EQ(s.tail1, "STI");
+    EXPECT_EQ(s.head2, "PO");
+    EXPECT_EQ(s.tail2, "LKEE");
 }
 
 TEST(Transform, RoundTripWithinBounds) {

@@ -13,6 +13,7 @@
 #include "platform/ToolWindow.h"
 #include "platform/print/PrintDialogs.h"
 #include "ui/Artwork.h"
+#include "ui/ListDocument.h"
 
 using plat::Bevel;
 
@@ -35,6 +36,7 @@ TForm1::TForm1() : plat::Form("Form1") {
     SetIcon(velmo::art::windowIcon());
     createComponents();
     createMenu();
+    document = std::make_unique<velmo::ListDocument>(*BitBtn7, *Tallenna1);
     setTabOrder();
     bindEvents();
     arrangeDrawingOrder();
@@ -44,12 +46,7 @@ TForm1::TForm1() : plat::Form("Form1") {
     plat::dispatch([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1() {
-    delete OpenDialog1;
-    delete SaveDialog1;
-    delete PrintDialog1;
-    delete PrinterSetupDialog1;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::createComponents() {
     Bevel3 = make<Bevel>("Bevel3");
@@ -135,17 +132,13 @@ void TForm1::createComponents() {
 
     Timer1 = make<plat::Timer>("Timer1");
 
-    OpenDialog1 = new plat::FileDialog(plat::FileDialog::Mode::Open);
-    OpenDialog1->Name = "OpenDialog1";
+    OpenDialog1 = make<plat::FileDialog>("OpenDialog1", plat::FileDialog::Mode::Open);
     OpenDialog1->DefaultExt = "txt";
     OpenDialog1->Filter = "Teksti tiedostot (*.txt)|*.txt";
-    SaveDialog1 = new plat::FileDialog(plat::FileDialog::Mode::Save);
-    SaveDialog1->Name = "SaveDialog1";
+    SaveDialog1 = make<plat::FileDialog>("SaveDialog1", plat::FileDialog::Mode::Save);
     SaveDialog1->Filter = "Teksti tiedostot (*txt)|*.TXT";
-    PrintDialog1 = new plat::PrintDialog;
-    PrintDialog1->Name = "PrintDialog1";
-    PrinterSetupDialog1 = new plat::PrinterSetupDialog;
-    PrinterSetupDialog1->Name = "PrinterSetupDialog1";
+    PrintDialog1 = make<plat::PrintDialog>("PrintDialog1");
+    PrinterSetupDialog1 = make<plat::PrinterSetupDialog>("PrinterSetupDialog1");
 
     Ehdotukset = make<plat::ToolWindow>("Ehdotukset");
     Ehdotukset->SetCaption("Ehdotukset");
@@ -197,6 +190,8 @@ void TForm1::bindEvents() {
         Edit1KeyDown(s, key, shift);
     };
     Edit1->OnKeyPress = [this](Sender s, char& key) { Edit1KeyPress(s, key); };
+    // The window's definition binds it too; it sees only characters typed while no control has
+    // the focus, which go nowhere, so nothing shows what it decides.
     OnKeyPress = [this](Sender s, char& key) { Edit1KeyPress(s, key); };
     ListBox1->OnClick = on(&TForm1::ListBox1Click);
     ListBox1->OnDblClick = on(&TForm1::ListBox1DblClick);

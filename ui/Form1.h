@@ -1,11 +1,12 @@
 #pragma once
 // The program's one window: a field for each component of its definition, named as there, and
-// the event handlers. Each handler is defined in the folder of its subsystem.
+// the event handlers, defined in ui/Form1<group>.cpp, one file for each group of commands.
 
 #include "platform/Form.h"
 #include "platform/text/Keys.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -25,6 +26,10 @@ class StatusBar;
 class Timer;
 class ToolWindow;
 } // namespace plat
+
+namespace velmo {
+class ListDocument;
+}
 
 class TForm1 : public plat::Form {
 public:
@@ -84,33 +89,36 @@ public:
     plat::PrinterSetupDialog* PrinterSetupDialog1;
     plat::ToolWindow* Ehdotukset;
 
-    // Application shell (app/)
+    // The current list file and the Save command.
+    std::unique_ptr<velmo::ListDocument> document;
+
+    // Application shell (Form1Shell.cpp)
     void FormCreate(Sender);
     void FormDestroy(Sender);
     void Timer1Timer(Sender);
     void Sulje1Click(Sender);
     void ApplicationHint(Sender);
 
-    // Live conversion (engine/)
+    // Live conversion (Form1Conversion.cpp)
     void muunnanappiClick(Sender);
     void Edit1Change(Sender);
     void LocateEntryRow(const std::string& text);
     void UpdateRowIndicator();
 
-    // Entry-field commands (engine/)
+    // Entry-field commands (Form1Entry.cpp)
     void Edit1KeyPress(Sender, char& key);
     void Edit1KeyDown(Sender, std::uint16_t& key, plat::ShiftState shift);
     void tyhjennaClick(Sender);
     void BitBtn4Click(Sender);
     void BitBtn5Click(Sender);
 
-    // Suggestions window (engine/)
+    // Suggestions window (Form1Suggestions.cpp)
     void Ehdotukset1Click(Sender);
     void EhdotuksetDblClick(Sender);
     // Fills the suggestions window from the entry; nothing while it is hidden.
     void showSuggestions();
 
-    // Phrase list (list/)
+    // Phrase list (Form1List.cpp)
     void BitBtn2Click(Sender);
     void BitBtn3Click(Sender);
     void ListBox1Click(Sender);
@@ -118,17 +126,21 @@ public:
     // Puts text on the clipboard and tells so in the status line.
     void copyWithNotice(const std::string& text);
 
-    // List document (list/)
+    // List document (Form1Document.cpp)
     void BitBtn8Click(Sender);
     void BitBtn6Click(Sender);
     void BitBtn7Click(Sender);
     void BitBtn1Click(Sender);
+    // What Open does with the file its dialog chose (a full path): reads it whole, then makes its
+    // rows the list, names the window after it and leaves the Save command disabled. Throws the
+    // list file's reading failures before anything has changed.
+    void openListFile(const std::string& path);
 
-    // Printing (list/)
+    // Printing (Form1Print.cpp)
     void Tulostimenasetukset1Click(Sender);
     void Tulosta1Click(Sender);
 
-    // Information texts (ui/)
+    // Information texts (Form1Info.cpp)
     void Tietojaohjelmasta1Click(Sender);
     void Ohje1Click(Sender);
 

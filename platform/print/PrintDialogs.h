@@ -2,12 +2,15 @@
 // The print dialog and the printer set-up dialog. Both edit the printer object's settings: on OK
 // the choice becomes the printer's, on Cancel nothing changes.
 
+#include "platform/Control.h"
+
 #include <functional>
 #include <set>
 #include <string>
 
 namespace plat {
 
+class Form;
 struct PrinterSettings;
 
 enum class PrintDialogOption {
@@ -23,9 +26,11 @@ enum class PrintDialogOption {
 // returning whether they pressed OK.
 using PrintDialogAnswer = std::function<bool(PrinterSettings&)>;
 
-class PrintDialog {
+class PrintDialog : public Object {
 public:
-    std::string Name;
+    PrintDialog() = default;
+    // One of a form's components, owned by the form.
+    PrintDialog(Form&, const std::string& name) { Name = name; }
     std::set<PrintDialogOption> Options;
 
     // Shows the modal dialog for the selected printer, laid out by Options; true when the user
@@ -40,9 +45,11 @@ public:
     static bool dropNextAnswer();
 };
 
-class PrinterSetupDialog {
+class PrinterSetupDialog : public Object {
 public:
-    std::string Name;
+    PrinterSetupDialog() = default;
+    // One of a form's components, owned by the form.
+    PrinterSetupDialog(Form&, const std::string& name) { Name = name; }
 
     // Shows the modal dialog to choose the printer, its paper and orientation; fails as
     // PrintDialog::Execute does.

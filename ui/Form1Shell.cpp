@@ -1,7 +1,6 @@
 // The parts of the window's behaviour that belong to no single command: start-up, the hint
 // routing, the 20 ms refresh and shutdown.
 
-#include "list/ListDocument.h"
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/Clipboard.h"
@@ -11,11 +10,10 @@
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
 #include "ui/Form1.h"
-
-using velmo::ListFileName;
+#include "ui/ListDocument.h"
 
 void TForm1::FormCreate(Sender) {
-    ListFileName.clear();
+    document->ListFileName.clear();
     plat::Application::instance().OnHint = [this](Sender s) { ApplicationHint(s); };
     SetCaption("Velmo II");
     Image1->loadBitmapResource("velmokuva");

@@ -56,15 +56,14 @@ void TForm1::BitBtn5Click(Sender sender) {
         return;
     }
     const std::string text = Edit1->Text();
-    const int space = FirstSpace(text);
-    const int rest = static_cast<int>(text.size()) - space;
-    if (space <= 2 || rest <= 1) {
+    const PairSplit pair = SplitPair(text);
+    if (!pair.convertible()) {
         Edit2->SetCaption("");
         return;
     }
     // The whole second word moves, however long and with any further spaces in it.
-    const std::string first = text.substr(0, static_cast<std::size_t>(space - 1));
-    const std::string second = text.substr(static_cast<std::size_t>(space));
+    const std::string first = pair.word1;
+    const std::string second = text.substr(static_cast<std::size_t>(pair.spacePos));
     Edit1->SetText(second + " " + first);
     muunnanappiClick(sender);
     Edit1->SetFocus();

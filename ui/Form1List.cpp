@@ -1,7 +1,6 @@
 // The phrase list commands: add the entry, remove the selected row, preview and copy a row.
 
 #include "engine/Transform.h"
-#include "list/ListDocument.h"
 #include "platform/BitBtn.h"
 #include "platform/Clipboard.h"
 #include "platform/Edit.h"
@@ -9,6 +8,7 @@
 #include "platform/MessageDialog.h"
 #include "platform/StatusBar.h"
 #include "ui/Form1.h"
+#include "ui/ListDocument.h"
 #include "ui/Messages.h"
 
 using namespace velmo;
@@ -26,8 +26,7 @@ void TForm1::BitBtn2Click(Sender sender) {
         ListBox1->SetItemIndex(row);
         tyhjennaClick(sender);
         ListBox1->SetTopIndex(ListBox1->ItemIndex());
-        if (!ListFileName.empty())
-            SetSaveCommandEnabled(*this, true);
+        document->rowsChanged();
         BitBtn2->SetEnabled(false);
     }
     Edit1->SetFocus();
@@ -43,8 +42,7 @@ void TForm1::BitBtn3Click(Sender) {
                                        MsgKind::Confirmation, MsgButtons::YesNo);
         if (answer == plat::MsgResult::Yes) {
             ListBox1->Items.Delete(ListBox1->ItemIndex());
-            if (!ListFileName.empty())
-                SetSaveCommandEnabled(*this, true);
+            document->rowsChanged();
         }
         Edit1->SetFocus();
     }
@@ -54,14 +52,12 @@ void TForm1::BitBtn3Click(Sender) {
 void TForm1::ListBox1Click(Sender) {
     UpdateRowIndicator();
     SB1->SetSimpleText(" ");
-    Pair = ListBox1->Items[ListBox1->ItemIndex()];
-    CountPair();
-    if (!IsConvertiblePair()) {
+    const PairSplit row = SplitPair(ListBox1->Items[ListBox1->ItemIndex()]);
+    if (!row.convertible()) {
         SB1->SetSimpleText("");
         return;
     }
-    SplitPair();
-    SB1->SetSimpleText(" Sananmuunnoksena: " + Spoonerism());
+    SB1->SetSimpleText(" Sananmuunnoksena: " + row.spoonerism());
 }
 
 void TForm1::ListBox1DblClick(Sender) {

@@ -10,25 +10,25 @@
 using namespace velmo;
 
 void TForm1::muunnanappiClick(Sender) {
-    Pair = Edit1->Text();
-    CountPair();
-    if (PairSpace <= 2) {
+    const PairSplit pair = SplitPair(Edit1->Text());
+    switch (pair.verdict) {
+    case PairVerdict::TooShortFirst:
         // The commands keep whatever state they had.
         Edit2->SetCaption("");
         return;
-    }
-    if (PairRest <= 1) {
+    case PairVerdict::TooShortSecond:
         BitBtn2->SetEnabled(false);
         BitBtn4->SetEnabled(false);
         BitBtn5->SetEnabled(false);
         Edit2->SetCaption("");
         return;
+    case PairVerdict::Convertible:
+        BitBtn2->SetEnabled(true);
+        BitBtn4->SetEnabled(true);
+        BitBtn5->SetEnabled(true);
+        Edit2->SetCaption(pair.spoonerism());
+        return;
     }
-    BitBtn2->SetEnabled(true);
-    BitBtn4->SetEnabled(true);
-    BitBtn5->SetEnabled(true);
-    SplitPair();
-    Edit2->SetCaption(Spoonerism());
 }
 
 void TForm1::Edit1Change(Sender) {

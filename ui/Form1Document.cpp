@@ -1,0 +1,82 @@
+// The list document: New, Open, Save and Save As, the file name and the window caption.
+
+#include "list/ListFile.h"
+#include "platform/Application.h"
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/FileDialog.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "platform/ProgressDialog.h"
+#include "platform/StaticText.h"
+#include "platform/rowstore/RowStore.h"
+#include "ui/Form1.h"
+#include "ui/ListDocument.h"
+
+#include <memory>
+
+namespace {
+
+void saveRows(const plat::ListItems& items, const std::string& path) {
+    velmo::saveListFile(path, items);
+}
+
+} // namespace
+
+void TForm1::openListFile(const std::string& path) {
+    // Read and sorted whole on a thread of its own before anything changes: a failure or a
+    // cancel leaves the list as it was.
+    std::unique_ptr<plat::RowStore> rows;
+    try {
+        plat::ProgressDialog::run(plat::Application::instance().Title(), path, [&](plat::Progress& progress) {
+            rows = velmo::loadListFile(path, &progress);
+        });
+    } catch (const plat::Cancelled&) {
+        Edit1->SetFocus();
+        return;
+    }
+    ListBox1->Items.assignStore(std::move(rows));
+    document->ListFileName = path;
+    SetCaption(document->ListFileName);
+    Edit1->SetFocus();
+    document->setSaveEnabled(false);
+    rivi->SetCaption("");
+}
+
+void TForm1::BitBtn8Click(Sender) {
+    tyhjenna->Click();
+    ListBox1->Clear();
+    SetCaption("Velmo II");
+    rivi->SetCaption("");
+    Edit1->SetFocus();
+}
+
+void TForm1::BitBtn6Click(Sender) {
+    OpenDialog1->InitialDir = plat::programFolder();
+    if (!OpenDialog1->Execute()) {
+        Edit1->SetFocus();
+        return;
+    }
+    openListFile(OpenDialog1->FileName);
+}
+
+void TForm1::BitBtn7Click(Sender) {
+    saveRows(ListBox1->Items, document->ListFileName);
+    document->setSaveEnabled(false);
+    Edit1->SetFocus();
+}
+
+void TForm1::BitBtn1Click(Sender) {
+    SaveDialog1->InitialDir = plat::programFolder();
+    SaveDialog1->DefaultExt = "txt";
+    if (!document->ListFileName.empty())
+        SaveDialog1->FileName = document->ListFileName;
+    if (!SaveDialog1->Execute()) {
+        Edit1->SetFocus();
+        return;
+    }
+    saveRows(ListBox1->Items, SaveDialog1->FileName);
+    document->ListFileName = SaveDialog1->FileName;
+    SetCaption(document->ListFileName);
+    Edit1->SetFocus();
+}
