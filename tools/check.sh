@@ -29,4 +29,47 @@ if ! "${CXX:-c++}" -std=c++20 -Wall -Wextra -Werror -I. -U__SSE2__ -fsyntax-only
   echo "check: list/ListFile.cpp does not build without SSE2 (above)" >&2
   status=1
 fi
+# The include graph reads app -> ui -> {engine, list} -> platform: each folder includes only the
+# folders below it; engine/ is pure, list/ reaches only the platform's parts without widgets.
+allowed_includes() {
+  case $1 in
+    engine) echo "engine" ;;
+    list) echo "list platform/base platform/text platform/files platform/rowstore" ;;
+    ui) echo "ui engine list platform" ;;
+    app) echo "app ui engine list platform" ;;
+    platform) echo "platform" ;;
+  esac
+}
+for folder in engine list ui app platform; do
+  read -ra allowed <<<"$(allowed_includes $folder)"
+  while IFS=: read -r file line include; do
+    ok=0
+    for a in "${allowed[@]}"; do
+      if [ "$a" = platform ] || [ "${a#platform/}" = "$a" ]; then
+        [[ $include == "$a"/* ]] && ok=1
+      else
+        [[ $include == "$a"/* && $include != */*/*/* ]] && ok=1
+      fi
+    done
+    if [ $ok = 0 ]; then
+      echo "$file:$line: includes \"$include\""
+      echo "check: $folder/ may include only: ${allowed[*]}" >&2
+      status=1
+    fi
+  done < <(git ls-files "$folder/*.cpp" "$folder/*.h" | xargs grep -nHoE '^#include "[^"]+"' | sed 's/#include "\(.*\)"/\1/')
+done
+widgets_dir="$(pkg-config --variable=includedir Qt6Widgets 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtWidgets"
+if [ -d "$widgets_dir" ]; then
+  mapfile -t widget_headers < <(ls "$widgets_dir" | grep -E '^Q[A-Za-z]+$')
+  pattern="#include <($(IFS='|'; echo "${widget_headers[*]}"))>"
+  if grep -nE "$pattern" $(git ls-files 'engine/*' 'list/*' | grep -E '\.(cpp|h)$'); then
+    echo "check: engine/ and list/ are libraries without widgets (above)" >&2
+    status=1
+  fi
+fi
+# Every handler of the window lives with the window.
+if grep -nE '^[^ /#].*\bTForm1::[~A-Za-z_0-9]+\(' $(git ls-files '*.cpp' | grep -v '^ui/'); then
+  echo "check: TForm1 defined outside ui/ (above)" >&2
+  status=1
+fi
 exit $status
