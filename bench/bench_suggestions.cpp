@@ -106,7 +106,7 @@ void BM_RulesAndWordChecks(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(velmo::SuggestionsFor(texts[i++ % texts.size()], isWord));
+        benchmark::DoNotOptimize(velmo::suggestionsFor(texts[i++ % texts.size()], isWord));
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

@@ -166,14 +166,14 @@ std::string carefulWord(const Parts& own, const Parts& other, const WordTest& is
 
 } // namespace
 
-std::optional<std::string> TwoLetterRule(const std::string& text) {
+std::optional<std::string> twoLetterRule(const std::string& text) {
     std::string result = SpoonerismOf(text);
     if (result.empty())
         return std::nullopt;
     return result;
 }
 
-std::optional<std::string> CarefulRule(const std::string& text, const WordTest& isWord) {
+std::optional<std::string> carefulRule(const std::string& text, const WordTest& isWord) {
     const auto s = split(text);
     if (!s)
         return std::nullopt;
@@ -181,7 +181,7 @@ std::optional<std::string> CarefulRule(const std::string& text, const WordTest& 
            s->words.after;
 }
 
-std::optional<std::string> ConsonantRule(const std::string& text) {
+std::optional<std::string> consonantRule(const std::string& text) {
     const auto s = split(text);
     if (!s)
         return std::nullopt;
@@ -190,7 +190,7 @@ std::optional<std::string> ConsonantRule(const std::string& text) {
            words.second.substr(b.onset.size()) + words.after;
 }
 
-std::optional<std::string> SyllableRule(const std::string& text) {
+std::optional<std::string> syllableRule(const std::string& text) {
     const auto s = split(text);
     if (!s)
         return std::nullopt;
@@ -198,12 +198,12 @@ std::optional<std::string> SyllableRule(const std::string& text) {
     return b.onset + b.run + a.afterRun + " " + a.onset + a.run + b.afterRun + words.after;
 }
 
-std::vector<Suggestion> SuggestionsFor(const std::string& text, const WordTest& isWord) {
+std::vector<Suggestion> suggestionsFor(const std::string& text, const WordTest& isWord) {
     std::vector<Suggestion> all = {
-        {"Kaksi kirjainta", TwoLetterRule(text), {}},
-        {"Tarkka", CarefulRule(text, isWord), {}},
-        {"Konsonantit", ConsonantRule(text), {}},
-        {"Tavu", SyllableRule(text), {}},
+        {"Kaksi kirjainta", twoLetterRule(text), {}},
+        {"Tarkka", carefulRule(text, isWord), {}},
+        {"Konsonantit", consonantRule(text), {}},
+        {"Tavu", syllableRule(text), {}},
     };
     if (!isWord)
         return all;

@@ -15,18 +15,18 @@ namespace velmo {
 using WordTest = std::function<bool(const std::string& word)>;
 
 // "Kaksi kirjainta": the program's own conversion, exactly the display's text.
-std::optional<std::string> TwoLetterRule(const std::string& text);
+std::optional<std::string> twoLetterRule(const std::string& text);
 
 // "Tarkka": onset and head vowel travel while each word keeps its vowel length, an opening
 // diphthong is repaired and the rest follows the new vowel harmony (isWord, when given, decides
 // for a neutral head vowel).
-std::optional<std::string> CarefulRule(const std::string& text, const WordTest& isWord = {});
+std::optional<std::string> carefulRule(const std::string& text, const WordTest& isWord = {});
 
 // "Konsonantit": only the leading consonants change places; the vowels stay.
-std::optional<std::string> ConsonantRule(const std::string& text);
+std::optional<std::string> consonantRule(const std::string& text);
 
 // "Tavu": the leading consonants and the whole first vowel run change places.
-std::optional<std::string> SyllableRule(const std::string& text);
+std::optional<std::string> syllableRule(const std::string& text);
 
 // One rule's outcome: its name, its result (nothing when it cannot apply) and, when words were
 // checked, whether each word of the result is a word.
@@ -37,6 +37,6 @@ struct Suggestion {
 };
 
 // Every rule above, in that order, on text; isWord, when given, checks each word of each result.
-std::vector<Suggestion> SuggestionsFor(const std::string& text, const WordTest& isWord);
+std::vector<Suggestion> suggestionsFor(const std::string& text, const WordTest& isWord);
 
 } // namespace velmo

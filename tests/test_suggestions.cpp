@@ -54,7 +54,7 @@ TEST(Suggestions, TwoLetterRuleIsTheProgramsOwnConversion) {
                {"A POLKEE", "—"},
                {"KUSTI P", "—"},
                {"", "—"}},
-              [](const std::string& t) { return TwoLetterRule(t); });
+              [](const std::string& t) { return twoLetterRule(t); });
 }
 
 TEST(Suggestions, CarefulRuleMovesOnsetAndVowelAndKeepsTheLength) {
@@ -73,7 +73,7 @@ TEST(Suggestions, CarefulRuleMovesOnsetAndVowelAndKeepsTheLength) {
         {"KÄSI PÖLLÖ", "PÖSI KÄLLÖ"},
     };
     cases.insert(cases.end(), kCannotApply.begin(), kCannotApply.end());
-    expectAll(cases, [](const std::string& t) { return CarefulRule(t); });
+    expectAll(cases, [](const std::string& t) { return carefulRule(t); });
 }
 
 TEST(Suggestions, CarefulRuleRepairsOpeningDiphthongs) {
@@ -84,7 +84,7 @@ TEST(Suggestions, CarefulRuleRepairsOpeningDiphthongs) {
                {"HUOMIO KALA", "KAOMIO HULA"}, // A has no opening partner
                {"PÖYTÄ LILJA", "LIYTÄ PÖLJÄ"}, // IY is a diphthong already
                {"KOIRA MYY", "MYIRÄ KOO"}},    // OI was no opening diphthong
-              [](const std::string& t) { return CarefulRule(t); });
+              [](const std::string& t) { return carefulRule(t); });
 }
 
 TEST(Suggestions, CarefulRuleFollowsTheNewVowelHarmony) {
@@ -92,7 +92,7 @@ TEST(Suggestions, CarefulRuleFollowsTheNewVowelHarmony) {
                {"MÖKKI TALO", "TAKKI MÖLÖ"},
                {"KYLÄ PUTKI", "PULA KYTKI"},
                {"ILTA MUKAVA", "MULTA IKAVA"}}, // a neutral head without a word check
-              [](const std::string& t) { return CarefulRule(t); });
+              [](const std::string& t) { return carefulRule(t); });
 }
 
 TEST(Suggestions, CarefulRuleAsksTheWordCheckForANeutralHead) {
@@ -118,7 +118,7 @@ TEST(Suggestions, CarefulRuleAsksTheWordCheckForANeutralHead) {
             ++asked;
             return words.count(w) > 0;
         };
-        EXPECT_EQ(shown(CarefulRule(cp(c.text), isWord)), cp(c.expected)) << c.text;
+        EXPECT_EQ(shown(carefulRule(cp(c.text), isWord)), cp(c.expected)) << c.text;
         if (c.text == "KIVA LIVA") {
             EXPECT_EQ(asked, 0);
         }
@@ -137,7 +137,7 @@ TEST(Suggestions, ConsonantRuleMovesOnlyTheOnsets) {
         {"PALA SOKERI PALA", "SALA POKERI PALA"},
     };
     cases.insert(cases.end(), kCannotApply.begin(), kCannotApply.end());
-    expectAll(cases, [](const std::string& t) { return ConsonantRule(t); });
+    expectAll(cases, [](const std::string& t) { return consonantRule(t); });
 }
 
 TEST(Suggestions, SyllableRuleMovesOnsetAndTheWholeVowelRun) {
@@ -148,5 +148,5 @@ TEST(Suggestions, SyllableRuleMovesOnsetAndTheWholeVowelRun) {
         {"ÄÄNI ÖLJY", "ÖNI ÄÄLJY"},       {"KUSTI POLKEE KOVAA", "POSTI KULKEE KOVAA"},
     };
     cases.insert(cases.end(), kCannotApply.begin(), kCannotApply.end());
-    expectAll(cases, [](const std::string& t) { return SyllableRule(t); });
+    expectAll(cases, [](const std::string& t) { return syllableRule(t); });
 }

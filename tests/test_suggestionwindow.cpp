@@ -137,8 +137,8 @@ TEST_F(SuggestionWindowTest, EveryKeyUpdatesEveryRule) {
     for (std::size_t n = 1; n <= pair.size(); ++n) {
         typeKeys(QString::fromStdString(pair.substr(n - 1, 1)));
         const std::string typed = pair.substr(0, n);
-        EXPECT_EQ(drawn(Careful, 1), velmo::CarefulRule(typed).value_or("\x97")) << typed;
-        EXPECT_EQ(drawn(TwoLetters, 1), velmo::TwoLetterRule(typed).value_or("\x97")) << typed;
+        EXPECT_EQ(drawn(Careful, 1), velmo::carefulRule(typed).value_or("\x97")) << typed;
+        EXPECT_EQ(drawn(TwoLetters, 1), velmo::twoLetterRule(typed).value_or("\x97")) << typed;
     }
     const std::vector<std::vector<std::string>> expected = {
         {"Kaksi kirjainta", "KOAMU HANTTI", "ei, kyll\xE4"},

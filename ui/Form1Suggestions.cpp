@@ -37,7 +37,7 @@ void TForm1::Ehdotukset1Click(Sender) {
     if (Ehdotukset->RowCount() == 0) {
         // The rule names are in place before the window first opens, to size its columns.
         Ehdotukset->setColumns({SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle});
-        const auto rules = SuggestionsFor("", {});
+        const auto rules = suggestionsFor("", {});
         Ehdotukset->SetRowCount(static_cast<int>(rules.size()));
         for (int i = 0; i < static_cast<int>(rules.size()); ++i)
             Ehdotukset->setCell(i, RuleColumn, rules[static_cast<std::size_t>(i)].rule);
@@ -53,7 +53,7 @@ void TForm1::showSuggestions() {
     WordTest isWord;
     if (checked)
         isWord = [](const std::string& word) { return plat::Speller::accepts(word); };
-    const auto all = SuggestionsFor(Edit1->Text(), isWord);
+    const auto all = suggestionsFor(Edit1->Text(), isWord);
     Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Suggestion& s = all[static_cast<std::size_t>(i)];
