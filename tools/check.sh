@@ -37,26 +37,35 @@ allowed_includes() {
     list) echo "list platform/base platform/text platform/files platform/rowstore" ;;
     ui) echo "ui engine list platform" ;;
     app) echo "app ui engine list platform" ;;
-    platform) echo "platform" ;;
+    # The platform's parts, each above only the parts it names; the components are platform/*.
+    platform/base) echo "platform/base" ;;
+    platform/text) echo "platform/text platform/base" ;;
+    platform/rowstore) echo "platform/rowstore platform/text platform/base" ;;
+    platform/files) echo "platform/files platform/text platform/base" ;;
+    platform/speller) echo "platform/speller platform/text platform/base" ;;
+    platform) echo "platform/ platform/rowstore platform/text platform/base" ;;
+    platform/print) echo "platform/print platform/ platform/text platform/base" ;;
   esac
 }
-for folder in engine list ui app platform; do
+for folder in engine list ui app platform platform/base platform/text platform/rowstore \
+  platform/files platform/speller platform/print; do
   read -ra allowed <<<"$(allowed_includes $folder)"
   while IFS=: read -r file line include; do
     ok=0
     for a in "${allowed[@]}"; do
-      if [ "$a" = platform ] || [ "${a#platform/}" = "$a" ]; then
-        [[ $include == "$a"/* ]] && ok=1
-      else
-        [[ $include == "$a"/* && $include != */*/*/* ]] && ok=1
-      fi
+      case $a in
+        platform/) [[ $include == platform/* && $include != platform/*/* ]] && ok=1 ;;
+        platform/*) [[ $include == "$a"/* && $include != "$a"/*/* ]] && ok=1 ;;
+        *) [[ $include == "$a"/* ]] && ok=1 ;;
+      esac
     done
     if [ $ok = 0 ]; then
       echo "$file:$line: includes \"$include\""
       echo "check: $folder/ may include only: ${allowed[*]}" >&2
       status=1
     fi
-  done < <(git ls-files "$folder/*.cpp" "$folder/*.h" | xargs grep -nHoE '^#include "[^"]+"' | sed 's/#include "\(.*\)"/\1/')
+  done < <(git ls-files "$folder/*.cpp" "$folder/*.h" | grep -E "^$folder/[^/]+\$" |
+    xargs grep -nHoE '^#include "[^"]+"' | sed 's/#include "\(.*\)"/\1/')
 done
 widgets_dir="$(pkg-config --variable=includedir Qt6Widgets 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtWidgets"
 if [ -d "$widgets_dir" ]; then
