@@ -7,6 +7,7 @@
 #include "list/ListFile.h"
 #include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
+#include "tests/support/ListFileBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ const std::string& fileBytes(std::size_t count) {
     static std::map<std::size_t, std::string> made;
     std::string& bytes = made[count];
     if (bytes.empty())
-        bytes = velmo::serializeListFile(bench_support::finnishRows(count));
+        bytes = testing_support::serializeListFile(bench_support::finnishRows(count));
     return bytes;
 }
 
@@ -170,7 +171,8 @@ void BM_OpenMemoryOneGiB(benchmark::State& state) {
     {
         std::ofstream out(list.path(), std::ios::binary | std::ios::trunc);
         for (unsigned seed = 1; size < (std::size_t{1} << 30); ++seed) {
-            const std::string part = velmo::serializeListFile(bench_support::finnishRows(1'000'000, seed));
+            const std::string part =
+                testing_support::serializeListFile(bench_support::finnishRows(1'000'000, seed));
             const std::size_t take = std::min(part.size(), (std::size_t{1} << 30) - size);
             const std::size_t end = part.rfind('\n', take - 1) + 1;
             out.write(part.data(), static_cast<std::streamsize>(end));

@@ -82,20 +82,6 @@ void BM_AddWithDuplicateTest(benchmark::State& state) {
 }
 BENCHMARK(BM_AddWithDuplicateTest)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-// A search for a row that is not there reads the whole index.
-void BM_FindExactFullScan(benchmark::State& state) {
-    const auto& loaded = rows(static_cast<std::size_t>(state.range(0)), 10, 25);
-    RowStore store(finnish());
-    store.assign(views(loaded));
-    const std::string absent = "QQQQQQQ QQQQQQQQ"; // a common length, so lengths match often
-    if (store.findExact(absent, 0) != -1)
-        state.SkipWithError("the absent row is there");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store.findExact(absent, 0));
-    reportMemory(state, store, loaded);
-}
-BENCHMARK(BM_FindExactFullScan)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
-
 // Opening a list file: every row at once.
 void BM_Assign(benchmark::State& state) {
     const auto& loaded = rows(static_cast<std::size_t>(state.range(0)), 10, 40);

@@ -3,6 +3,7 @@
 
 #include "list/ListFile.h"
 #include "platform/files/FileRead.h"
+#include "tests/support/ListFileBytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
 
     // Written out, every row ends in CR LF, and reading gives the same rows back.
-    const std::string written = velmo::serializeListFile(rows);
+    const std::string written = testing_support::serializeListFile(rows);
     std::string canonical;
     for (const std::string& row : expected)
         canonical += row + "\r\n";

@@ -72,10 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto last = static_cast<std::size_t>(range.second - model.begin());
             check(store.indexOf(text) == (first == last ? -1 : static_cast<long long>(first)));
             check(store.equalRange(text) == std::make_pair(first, last));
-            const std::size_t from = model.empty() ? 0 : in.byte() % (model.size() + 1);
-            const auto exact =
-                std::find(model.begin() + static_cast<std::ptrdiff_t>(from), model.end(), text);
-            check(store.findExact(text, from) == (exact == model.end() ? -1 : exact - model.begin()));
             long long before = -1;
             for (std::size_t i = first; i < last; ++i)
                 if (model[i] == text)
@@ -98,11 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 model.clear();
             }
             break;
-        default: { // every row, both ways of reading
-            check(store.size() == model.size());
-            std::size_t i = 0;
-            store.forEach([&](std::string_view row) { check(i < model.size() && row == model[i++]); });
-            check(i == model.size());
+        default: { // every row at once, as Save takes them; one by one at the end
+            std::string expected;
+            for (const std::string& row : model)
+                expected += row + "\n";
+            std::string joined(store.joinedSize("\n"), '\0');
+            store.join(joined.data(), "\n");
+            check(joined == expected);
             break;
         }
         }

@@ -2,11 +2,9 @@
 // The list file: rows of Windows-1252 text, each ended by CR LF; parsing, writing out, and Open's
 // and Save's work on a whole file over the file layer (platform/files).
 
-#include <concepts>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,37 +16,11 @@ class RowStore;
 
 namespace velmo {
 
-// The rows of a file's bytes, as views into bytes. A line ends at CR, LF or the pair CR LF; the
+// The tests' reference of Open's reading, by the same scanner: the rows of a file's bytes in
+// file order, as views into bytes. A line ends at CR, LF or the pair CR LF; the
 // first NUL ends the text. A last line without a terminator counts, a terminator at the very
 // end adds no empty row. Rows are kept exactly as they are.
 std::vector<std::string_view> parseListFile(std::string_view bytes);
-
-// Rows that a list holds: std::vector<std::string_view>, of std::string, ...
-template <class R>
-concept RowRange =
-    std::ranges::input_range<R> && std::convertible_to<std::ranges::range_reference_t<R>, std::string_view>;
-
-// The file's bytes for rows handed out in list order: forEachRow(visit) calls visit(row) for
-// every row, as a string_view. It is called twice, once to size the result.
-template <class ForEachRow> std::string serializeRowsInOrder(ForEachRow&& forEachRow) {
-    std::size_t total = 0;
-    forEachRow([&total](std::string_view row) { total += row.size() + 2; });
-    std::string out;
-    out.reserve(total);
-    forEachRow([&out](std::string_view row) {
-        out.append(row);
-        out.append("\r\n", 2);
-    });
-    return out;
-}
-
-// Every row followed by CR LF: no header, nothing after the last CR LF.
-template <RowRange Rows> std::string serializeListFile(const Rows& rows) {
-    return serializeRowsInOrder([&rows](const auto& visit) {
-        for (const auto& row : rows)
-            visit(std::string_view(row));
-    });
-}
 
 // Open's work, all of it before the window sees anything: the file read whole and its rows
 // sorted into a store of their own. progress, when given, hears how far it is and may stop it

@@ -331,10 +331,6 @@ int ListItems::IndexOf(const std::string& text) const {
     return static_cast<int>(box_.store_->indexOf(text));
 }
 
-int ListItems::indexOfExact(const std::string& text, int from) const {
-    return static_cast<int>(box_.store_->findExact(text, static_cast<std::size_t>(std::max(0, from))));
-}
-
 int ListItems::lastIndexOfExact(const std::string& text) const {
     const auto [first, last] = box_.store_->equalRange(text);
     return static_cast<int>(box_.store_->findExactBefore(text, first, last));

@@ -27,8 +27,6 @@ public:
     int Add(const std::string& row);
     // The first row equal to text without regard to case, or -1.
     int IndexOf(const std::string& text) const;
-    // The first row at index >= from whose bytes are exactly text, or -1.
-    int indexOfExact(const std::string& text, int from) const;
     // The last row whose bytes are exactly text, or -1; looks only at the rows that compare
     // equal to it.
     int lastIndexOfExact(const std::string& text) const;

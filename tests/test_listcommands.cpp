@@ -1,5 +1,6 @@
 // Adding, refusing, removing, previewing and copying rows, on the real window.
 
+#include "support/ExactRows.h"
 #include "support/FormFixture.h"
 
 #include "platform/BitBtn.h"
@@ -161,7 +162,7 @@ TEST_F(ListCommandsTest, ClickingARowPreviewsItsSpoonerism) {
         {"KUSTI P", ""},
     };
     for (const auto& c : cases) {
-        const int row = f.ListBox1->Items.indexOfExact(c.row, 0);
+        const int row = indexOfExact(f.ListBox1->Items, c.row);
         QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(row));
         EXPECT_EQ(f.ListBox1->ItemIndex(), row);
         EXPECT_EQ(f.SB1->SimpleText(), c.status) << c.row;
@@ -169,7 +170,7 @@ TEST_F(ListCommandsTest, ClickingARowPreviewsItsSpoonerism) {
     }
     EXPECT_EQ(focused(), qtWidget(f.ListBox1));
     // A second click on the selected row shows its preview again.
-    const int row = f.ListBox1->Items.indexOfExact("KALA PUTKI", 0);
+    const int row = indexOfExact(f.ListBox1->Items, "KALA PUTKI");
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(row));
     f.SB1->SetSimpleText("");
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowCentre(row));
@@ -206,7 +207,7 @@ TEST_F(ListCommandsTest, AnEmptyLoadedRowTakesTheSelectionAfterAnAdd) {
     TForm1& f = form();
     load({"AA BB", "", "CC DD"});
     add("kala putki");
-    const int empty = f.ListBox1->Items.indexOfExact("", 0);
+    const int empty = indexOfExact(f.ListBox1->Items, "");
     EXPECT_EQ(f.ListBox1->ItemIndex(), empty);
     EXPECT_EQ(f.ListBox1->TopIndex(), empty);
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: " + std::to_string(empty + 1));

@@ -2,6 +2,7 @@
 #include "platform/base/Exception.h"
 #include "platform/files/FileRead.h"
 #include "platform/text/Win1252.h"
+#include "support/ListFileBytes.h"
 #include "support/Sanitizer.h"
 #include "support/SmallDisk.h"
 #include "support/Throws.h"
@@ -18,9 +19,9 @@
 #include <sys/stat.h>
 
 using plat::readFile;
+using testing_support::serializeListFile;
+using testing_support::serializeRowsInOrder;
 using velmo::parseListFile;
-using velmo::serializeListFile;
-using velmo::serializeRowsInOrder;
 using velmo::writeListFileBytes;
 
 namespace {

@@ -1,5 +1,6 @@
 // Typing into the real entry converts on every change and selects the row equal to it.
 
+#include "support/ExactRows.h"
 #include "support/FormFixture.h"
 
 #include "platform/BitBtn.h"
@@ -112,7 +113,7 @@ TEST_F(LiveConversionTest, SelectsTheRowExactlyEqualToTheEntry) {
     f.ListBox1->OnClick = [&](plat::Object*) { ++clicks; };
 
     typeKeys("row pc");
-    const int row = f.ListBox1->Items.indexOfExact("ROW PC", 0);
+    const int row = indexOfExact(f.ListBox1->Items, "ROW PC");
     ASSERT_GT(row, 100);
     EXPECT_EQ(f.ListBox1->ItemIndex(), row);
     EXPECT_EQ(f.ListBox1->TopIndex(), row);

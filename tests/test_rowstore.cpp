@@ -1,6 +1,7 @@
 #include "platform/rowstore/RowCollator.h"
 #include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
+#include "support/ExactRows.h"
 #include "support/Text.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ namespace {
 using plat::RowCollator;
 using plat::RowStore;
 using testing_support::cp;
+using testing_support::findExact;
 
 int sign(int v) {
     return (v > 0) - (v < 0);
@@ -236,7 +238,7 @@ TEST_F(RowStoreTest, FindExactComparesBytesFromTheGivenIndex) {
         {"KALA", 0, -1},      {"KALA PUTKI ", 0, -1}, {"AAMU KAHVI", 0, 0}, {"AAMU KAHVI", 99, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(store.findExact(cp(c.text), c.from), c.index) << c.text << " from " << c.from;
+        EXPECT_EQ(findExact(store, cp(c.text), c.from), c.index) << c.text << " from " << c.from;
 }
 
 TEST_F(RowStoreTest, RemoveAndClear) {
@@ -259,7 +261,7 @@ TEST_F(RowStoreTest, RemoveAndClear) {
     store.clear();
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(store.indexOf("C"), -1);
-    EXPECT_EQ(store.findExact("C", 0), -1);
+    EXPECT_EQ(findExact(store, "C", 0), -1);
     EXPECT_LE(store.memoryBytes(), small);
     EXPECT_EQ(store.add("B"), 0u);
     EXPECT_EQ(store.add("A"), 0u);
@@ -292,7 +294,7 @@ TEST_F(RowStoreTest, AssignSortsStablyAndKeepsEveryRow) {
     EXPECT_EQ(rowsOf(store),
               (std::vector<std::string>{"", "", "a", "A", "a", "b", "B", "b", "kala", "KALA", "Kala"}));
     EXPECT_EQ(store.indexOf("KALA"), 8);
-    EXPECT_EQ(store.findExact("KALA", 0), 9);
+    EXPECT_EQ(findExact(store, "KALA", 0), 9);
     EXPECT_EQ(store.indexOf("OLD ROW"), -1);
     // Rows added later go among them in order.
     EXPECT_EQ(store.add("KAla"), 11u);
@@ -330,7 +332,7 @@ TEST_F(RowStoreTest, HighBytesAndLongRows) {
     for (const RowStore* s : {&store, &loaded}) {
         ASSERT_EQ(s->size(), rows.size());
         for (const std::string& row : rows) {
-            const long long at = s->findExact(row, 0);
+            const long long at = findExact(*s, row, 0);
             ASSERT_GE(at, 0);
             EXPECT_EQ(s->row(static_cast<std::size_t>(at)), row);
             EXPECT_GE(s->indexOf(row), 0);
@@ -338,8 +340,8 @@ TEST_F(RowStoreTest, HighBytesAndLongRows) {
         for (std::size_t i = 1; i < s->size(); ++i)
             EXPECT_LE(collator->compare(s->row(i - 1), s->row(i)), 0) << i;
         // The long rows differ only in their last byte, far past any key prefix.
-        const long long a = s->findExact(longA, 0);
-        const long long c = s->findExact(longC, 0);
+        const long long a = findExact(*s, longA, 0);
+        const long long c = findExact(*s, longC, 0);
         EXPECT_LT(a, c);
         EXPECT_EQ(s->indexOf(longA), a);
         EXPECT_EQ(s->indexOf(longC), c);
@@ -411,7 +413,7 @@ TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
             }
         }
         for (const std::size_t i : {std::size_t{97}, std::size_t{123'456}}) {
-            const long long exact = store.findExact(rows[i], 0);
+            const long long exact = findExact(store, rows[i], 0);
             ASSERT_GE(exact, 0) << rows[i];
             EXPECT_EQ(store.row(static_cast<std::size_t>(exact)), rows[i]);
         }
@@ -465,7 +467,7 @@ TEST_F(RowStoreTest, AddsAndRemovesMatchASortedVector) {
             EXPECT_EQ(store.row(i), model[i].row);
             const auto first = std::find_if(model.begin(), model.end(),
                                             [&](const Held& h) { return h.row == model[i].row; });
-            EXPECT_EQ(store.findExact(model[i].row, 0), first - model.begin());
+            EXPECT_EQ(findExact(store, model[i].row, 0), first - model.begin());
         }
     }
 }

@@ -30,7 +30,8 @@ public:
 
     const std::string& locale() const { return locale_; }
 
-    // Appends the NUL-terminated ICU sort key of a Windows-1252 row to out.
+    // The tests' reference for sortKey: appends the NUL-terminated ICU sort key of a
+    // Windows-1252 row to out.
     void appendSortKey(std::string_view row, std::string& out) const;
     // Writes the NUL-terminated sort key of row to out when it fits in capacity bytes; returns
     // its length with the NUL either way, so a caller can retry with a buffer that large.

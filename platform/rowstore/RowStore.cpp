@@ -130,17 +130,6 @@ std::string_view RowStore::row(std::size_t i) const {
     return d->text(d->entry(i));
 }
 
-// The texts lie where the rows came in, not in list order: fetch ahead.
-void RowStore::forEach(const std::function<void(std::string_view)>& visit) const {
-    d->index.forEachRun([&](const Entry* e, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + 8 < n)
-                __builtin_prefetch(d->arena.at(e[i + 8].offset));
-            visit(d->text(e[i]));
-        }
-    });
-}
-
 std::size_t RowStore::joinedSize(std::string_view terminator) const {
     std::size_t bytes = 0;
     d->index.forEachRun([&](const Entry* e, std::size_t n) {
@@ -206,17 +195,6 @@ long long RowStore::indexOf(std::string_view text) const {
     if (d->index.atEnd(p) || d->compare(d->index.at(p), key, scratch) != 0)
         return -1;
     return static_cast<long long>(d->index.index(p));
-}
-
-long long RowStore::findExact(std::string_view text, std::size_t from) const {
-    if (text.size() > UINT32_MAX)
-        return -1;
-    const auto length = static_cast<std::uint32_t>(text.size());
-    const std::uint32_t hash = rowstore::hashBytes(text);
-    return d->index.findFrom(from, [&](const Entry& e) {
-        return e.length == length && e.hash == hash &&
-               (length == 0 || std::memcmp(d->arena.at(e.offset), text.data(), length) == 0);
-    });
 }
 
 std::pair<std::size_t, std::size_t> RowStore::equalRange(std::string_view text) const {

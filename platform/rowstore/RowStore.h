@@ -30,16 +30,11 @@ public:
     // The bytes of row i (0 <= i < size()); valid until the next change of the store.
     std::string_view row(std::size_t i) const;
 
-    // Every row in list order, without looking each one up.
-    void forEach(const std::function<void(std::string_view)>& visit) const;
-
     // Inserts after every row that compares equal; returns the new row's index. beforeInsert,
     // when given, hears the index just before the store changes.
     std::size_t add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert = {});
     // The first row, in list order, equal to text without regard to case; -1 when none.
     long long indexOf(std::string_view text) const;
-    // The first row at index >= from whose bytes are exactly text; -1 when none.
-    long long findExact(std::string_view text, std::size_t from) const;
     // The rows that compare equal to text, [first, last) in list order, by binary search.
     std::pair<std::size_t, std::size_t> equalRange(std::string_view text) const;
     // The last row in [first, last) whose bytes are exactly text, walking back; -1 when none.

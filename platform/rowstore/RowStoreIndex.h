@@ -35,25 +35,6 @@ public:
         return {static_cast<std::size_t>(b - blocks_.begin()), static_cast<std::size_t>(r - b->rows.begin())};
     }
 
-    // The first entry at index >= from for which match holds, as its index; -1 when none.
-    template <class Match> long long findFrom(std::size_t from, const Match& match) const {
-        if (from >= count_)
-            return -1;
-        for (Position p = locate(from); p.block < blocks_.size(); ++p.block, p.row = 0) {
-            const std::vector<Entry>& rows = blocks_[p.block].rows;
-            for (std::size_t r = p.row; r < rows.size(); ++r)
-                if (match(rows[r]))
-                    return static_cast<long long>(blocks_[p.block].first + r);
-        }
-        return -1;
-    }
-
-    // Every entry in list order; visit may change an entry's offset.
-    template <class Visit> void forEach(const Visit& visit) const {
-        for (const Block& b : blocks_)
-            for (const Entry& e : b.rows)
-                visit(e);
-    }
     // Every block's entries in list order: visit(first, count).
     template <class Visit> void forEachRun(const Visit& visit) const {
         for (const Block& b : blocks_)
