@@ -102,7 +102,7 @@ struct RowStore::Impl {
         if (progress)
             progress->check();
         Index fresh;
-        fresh.assign(sorted, places, bytes.data());
+        fresh.assign(sorted, places);
         Arena held;
         held.adopt(std::move(bytes), unused);
         index = std::move(fresh);
@@ -182,7 +182,7 @@ std::size_t RowStore::add(std::string_view row, const std::function<void(std::si
     const std::size_t at = d->index.index(p);
     if (beforeInsert)
         beforeInsert(at);
-    const Entry e{d->arena.append(row), length, rowstore::hashBytes(row), key.prefix};
+    const Entry e{d->arena.append(row), length, key.prefix};
     d->index.insert(p, e);
     return at;
 }

@@ -67,7 +67,7 @@ Entry Index::erase(Position p) {
     return e;
 }
 
-void Index::assign(const PagedArray<SortRow>& rows, const Places& places, const char* bytes) {
+void Index::assign(const PagedArray<SortRow>& rows, const Places& places) {
     const std::size_t n = rows.size();
     std::vector<Block> blocks((n + kBlockRows - 1) / kBlockRows);
     const std::size_t threads = std::clamp<std::size_t>(blocks.size() / 64, 1, usableCores());
@@ -84,8 +84,7 @@ void Index::assign(const PagedArray<SortRow>& rows, const Places& places, const 
                 const SortRow& r = rows[i];
                 const std::uint64_t offset = Places::offset(r.place);
                 const std::uint32_t length = places.length(r.place);
-                blocks[b].rows.push_back(
-                    Entry{offset, length, hashBytes(std::string_view(bytes + offset, length)), r.prefix});
+                blocks[b].rows.push_back(Entry{offset, length, r.prefix});
             }
             given = rows.release(given, last);
         }

@@ -50,8 +50,7 @@ public:
     // Returns the entry taken out.
     Entry erase(Position p);
     // Makes rows, already in list order, the whole index, giving back their pages as it goes.
-    // Their texts are at bytes.
-    void assign(const PagedArray<SortRow>& rows, const Places& places, const char* bytes);
+    void assign(const PagedArray<SortRow>& rows, const Places& places);
     void clear();
 
     std::size_t memoryBytes() const;

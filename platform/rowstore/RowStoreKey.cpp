@@ -6,15 +6,6 @@
 
 namespace plat::rowstore {
 
-std::uint32_t hashBytes(std::string_view text) {
-    std::uint32_t h = 2166136261u; // FNV-1a
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 std::uint64_t keyPrefix(std::string_view key, std::size_t from) {
     std::uint64_t prefix = 0;
     for (std::size_t i = from; i < from + 8; ++i)

@@ -18,11 +18,8 @@ namespace rowstore {
 struct Entry {
     std::uint64_t offset = 0; // where the arena holds the row's text
     std::uint32_t length = 0;
-    std::uint32_t hash = 0;   // of the text: the exact search reads the arena only on a match
     std::uint64_t prefix = 0; // the key's first bytes, big-endian, zero past the key's end
 };
-
-std::uint32_t hashBytes(std::string_view text);
 
 // ICU sort keys end in a NUL and hold no other, so a key shorter than eight bytes is settled by
 // its prefix alone: equal prefixes holding a NUL mean equal keys.
