@@ -17,7 +17,7 @@ namespace {
 std::optional<ProgressAnswer> nextAnswer;
 std::optional<ProgressRecord> lastRecord;
 // The box shows only for a task that takes longer than this.
-constexpr int kDelayMs = 500;
+std::chrono::milliseconds showAfter{500};
 // How often the waiting loop looks at the task.
 constexpr int kPollMs = 15;
 constexpr int kSteps = 1000;
@@ -65,7 +65,8 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
         done = true;
     });
     // Paint and timers go on while the task runs; what the user types waits until it ends.
-    waitUntil(done, QEventLoop::ExcludeUserInputEvents, {}, answer ? -1 : kDelayMs);
+    waitUntil(done, QEventLoop::ExcludeUserInputEvents, {},
+              answer ? -1 : static_cast<int>(showAfter.count()));
     if (!done) {
         QProgressDialog box(win1252::toQt(text), QStringLiteral("Cancel"), 0, kSteps, owner);
         box.setObjectName(QStringLiteral("ProgressDialog"));
@@ -106,6 +107,14 @@ bool ProgressDialog::dropNextAnswer() {
 
 std::optional<ProgressRecord> ProgressDialog::last() {
     return lastRecord;
+}
+
+void ProgressDialog::setShowDelay(std::chrono::milliseconds delay) {
+    showAfter = delay;
+}
+
+std::chrono::milliseconds ProgressDialog::showDelay() {
+    return showAfter;
 }
 
 } // namespace plat

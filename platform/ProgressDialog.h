@@ -5,6 +5,7 @@
 
 #include "platform/base/Progress.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
     static void setNextAnswer(ProgressAnswer answer);
     static bool dropNextAnswer();
     static std::optional<ProgressRecord> last();
+    // How long a task runs before its box shows: half a second unless a test sets another.
+    static void setShowDelay(std::chrono::milliseconds delay);
+    static std::chrono::milliseconds showDelay();
 };
 
 } // namespace plat

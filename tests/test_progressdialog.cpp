@@ -98,17 +98,21 @@ TEST(ProgressDialogTest, ShortTasksEndsAndErrorsShowNoBox) {
         std::optional<ProgressAnswer> answer;
         std::function<void(plat::Progress&)> task;
         const char* thrown; // what() of the error run throws, nullptr for none
+        std::chrono::milliseconds delay = ProgressDialog::showDelay();
     };
     const std::vector<Case> cases = {
         {"a quick task", std::nullopt, [](plat::Progress&) {}, nullptr},
         {"a failing task", std::nullopt, [](plat::Progress&) { throw plat::Exception("Out of memory"); },
          "Out of memory"},
         {"the seam lets it finish", ProgressAnswer::Finish,
-         [](plat::Progress&) { std::this_thread::sleep_for(700ms); }, nullptr},
+         [](plat::Progress&) { std::this_thread::sleep_for(10 * ProgressDialog::showDelay()); }, nullptr,
+         10ms},
         {"the seam stops it at once", ProgressAnswer::Cancel, untilCancelled, "Cancelled"},
     };
+    const std::chrono::milliseconds usual = ProgressDialog::showDelay();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ProgressDialog::setShowDelay(c.delay);
         if (c.answer)
             ProgressDialog::setNextAnswer(*c.answer);
         std::string thrown;
@@ -121,6 +125,7 @@ TEST(ProgressDialogTest, ShortTasksEndsAndErrorsShowNoBox) {
         ASSERT_TRUE(ProgressDialog::last());
         EXPECT_FALSE(ProgressDialog::last()->shown);
         EXPECT_FALSE(ProgressDialog::dropNextAnswer()) << "the answer is taken once";
+        ProgressDialog::setShowDelay(usual);
     }
 }
 
