@@ -30,12 +30,6 @@ public:
         typeKeys(typed);
         QTest::keyClick(entry(), Qt::Key_V, Qt::AltModifier);
     }
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
-            out.push_back(form().ListBox1->Items[i]);
-        return out;
-    }
 };
 
 // Runs open, answering each dialog that comes up with the key given, once the dialog has the

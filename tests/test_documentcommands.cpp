@@ -43,12 +43,6 @@ protected:
     QTemporaryDir dir;
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
 
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
-            out.push_back(form().ListBox1->Items[i]);
-        return out;
-    }
     void add(const std::string& entry) {
         form().Edit1->SetText(entry);
         press(form().BitBtn2);

@@ -59,12 +59,6 @@ public:
         ASSERT_NE(paste, nullptr);
         paste->trigger();
     }
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
-            out.push_back(form().ListBox1->Items[i]);
-        return out;
-    }
 };
 
 } // namespace

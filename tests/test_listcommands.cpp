@@ -26,12 +26,6 @@ namespace {
 
 class ListCommandsTest : public FormTest {
 protected:
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
-            out.push_back(form().ListBox1->Items[i]);
-        return out;
-    }
     void add(const QString& typed) {
         form().Edit1->Clear();
         typeKeys(typed);

@@ -42,12 +42,6 @@ protected:
         for (const std::string& r : rows)
             form().ListBox1->Items.Add(r);
     }
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int i = 0; i < form().ListBox1->Items.Count(); ++i)
-            out.push_back(form().ListBox1->Items[i]);
-        return out;
-    }
     // Chooses a menu item as the user does; a box shown meanwhile is read and closed.
     BoxSeen chooseSeeing(plat::MenuItem* item) {
         return closeModalBox([&] { EXPECT_TRUE(choose(item)); });

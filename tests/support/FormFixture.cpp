@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "platform/BitBtn.h"
 #include "platform/FileDialog.h"
+#include "platform/ListBox.h"
 #include "platform/MessageDialog.h"
 #include "platform/ProgressDialog.h"
 #include "platform/Timer.h"
@@ -137,6 +138,13 @@ void FormTest::typeKeys(const QString& text) {
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     }
+}
+
+std::vector<std::string> FormTest::rows() {
+    std::vector<std::string> out;
+    for (int i = 0; i < form_->ListBox1->Items.Count(); ++i)
+        out.push_back(form_->ListBox1->Items[i]);
+    return out;
 }
 
 QWidget* FormTest::focused() const {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace plat {
 class BitBtn;
@@ -90,6 +91,8 @@ protected:
     // that carry only their text, as an input method sends them.
     void typeKeys(const QString& text);
     QWidget* focused() const;
+    // The list's rows, top to bottom.
+    std::vector<std::string> rows();
 
 private:
     std::unique_ptr<TForm1> form_;
