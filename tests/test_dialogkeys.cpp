@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 using namespace testing_support;
 
@@ -38,12 +37,7 @@ public:
 int dialogsAnswered(const std::function<void()>& open, Qt::Key answer) {
     int answers = 0;
     int waits = 0;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible())
-            return;
+    answerModalBoxes(open, [&](QDialog* dlg) {
         if (answers >= 3 || ++waits > 1000) {
             ADD_FAILURE() << "the dialog stays open";
             dlg->reject();
@@ -55,9 +49,6 @@ int dialogsAnswered(const std::function<void()>& open, Qt::Key answer) {
         QWidget* keyboard = QApplication::focusWidget();
         QTest::keyClick(keyboard ? keyboard : dlg, answer);
     });
-    poll.start();
-    open();
-    poll.stop();
     return answers;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/FileDialog.h"
 #include "platform/base/Exception.h"
 #include "platform/text/Win1252.h"
+#include "support/ModalBoxes.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -194,16 +195,14 @@ TEST_F(FileDialogTest, ATypedNameIsAcceptedWithTheDefaultExtension) {
             ASSERT_NE(edit, nullptr);
             edit->setText(c.typed);
             // Should a question come up after all, note it and answer it.
-            QTimer question;
-            question.setInterval(5);
-            QObject::connect(&question, &QTimer::timeout, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    asked = true;
-                    box->reject();
-                }
-            });
-            question.start();
-            static_cast<QDialog*>(shown)->accept(); // as the Open or Save button does
+            testing_support::answerModalBoxes(
+                [&] { static_cast<QDialog*>(shown)->accept(); }, // as the Open or Save button does
+                [&](QDialog* dialog) {
+                    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                        asked = true;
+                        box->reject();
+                    }
+                });
         });
         EXPECT_FALSE(asked);
         EXPECT_TRUE(result);

@@ -85,17 +85,12 @@ protected:
 // Runs action; every error box that opens meanwhile is read and dismissed with OK.
 std::vector<BoxSeen> allErrorBoxes(const std::function<void()>& action) {
     std::vector<BoxSeen> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.push_back({true, box->windowTitle(), box->text()});
-        box->button(QMessageBox::Ok)->click();
+    answerModalBoxes(action, [&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            seen.push_back({true, box->windowTitle(), box->text()});
+            box->button(QMessageBox::Ok)->click();
+        }
     });
-    poll.start();
-    action();
     return seen;
 }
 
@@ -368,10 +363,8 @@ TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
                 return d;
         return static_cast<QPrintDialog*>(nullptr);
     };
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QPrintDialog* d = openDialog();
+    const auto look = [&](QDialog* dialog) {
+        auto* d = qobject_cast<QPrintDialog*>(dialog);
         if (!d || seen.shown)
             return;
         seen.shown = true;
@@ -390,16 +383,15 @@ TEST_F(PrintTest, PrintDialogOffersAllPagesOnlyAndItsCancelPrintsNothing) {
             }
         }
         d->reject();
-    });
-    poll.start();
+    };
     // Whatever goes wrong, the dialog does not stay open.
-    QTimer::singleShot(15000, [&] {
+    QTimer::singleShot(15000, [openDialog] {
         if (QPrintDialog* d = openDialog()) {
             ADD_FAILURE() << "the print dialog was left open";
             d->reject();
         }
     });
-    EXPECT_TRUE(choose(form().Tulosta1));
+    answerModalBoxes([&] { EXPECT_TRUE(choose(form().Tulosta1)); }, look);
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.printers, QStringList{kQueue});
     EXPECT_TRUE(seen.allChecked);

@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 using namespace testing_support;
@@ -29,20 +28,16 @@ TEST_F(TextsTest, TheErrorBoxShowsAFileNameWithTagsAsItIs) {
     const QString path = dir.filePath("<b>x</b>.txt"); // there is no such file
     std::optional<Qt::TextFormat> format;
     QString text;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        format = box->textFormat();
-        text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
     plat::FileDialog::setNextAnswer(plat::win1252::fromQt(path));
-    press(form().BitBtn6);
-    poll.stop();
+    answerModalBoxes([&] { press(form().BitBtn6); },
+                     [&](QDialog* dialog) {
+                         auto* box = qobject_cast<QMessageBox*>(dialog);
+                         if (!box)
+                             return;
+                         format = box->textFormat();
+                         text = box->text();
+                         box->button(QMessageBox::Ok)->click();
+                     });
     ASSERT_TRUE(format.has_value()) << "no error box";
     EXPECT_EQ(*format, Qt::PlainText);
     EXPECT_TRUE(text.contains(path)) << text.toStdString();

@@ -11,48 +11,15 @@
 #include "platform/print/PrintDialogs.h"
 #include "platform/print/Printer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace testing_support {
 
 bool waitFor(const std::function<bool()>& pred, int timeoutMs) {
     return QTest::qWaitFor(pred, timeoutMs);
-}
-
-BoxSeen closeModalBox(const std::function<void()>& action) {
-    BoxSeen seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!box || seen.shown)
-            return;
-        seen.shown = true;
-        seen.caption = box->windowTitle();
-        if (auto* standard = qobject_cast<QMessageBox*>(box))
-            seen.text = standard->text();
-        else if (auto* label = box->findChild<QLabel*>("messageText"))
-            seen.text = label->text();
-        for (QPushButton* b : box->findChildren<QPushButton*>())
-            if (b->isDefault()) {
-                b->click();
-                return;
-            }
-        box->reject();
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return seen;
 }
 
 bool chooseIn(QMainWindow* window, QAction* item) {

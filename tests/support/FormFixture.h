@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/TestAccess.h"
+#include "support/ModalBoxes.h"
 #include "support/Text.h"
 #include "ui/Form1.h"
 
@@ -53,20 +54,9 @@ struct UnavailableClipboard : plat::ClipboardBackend {
     bool clear() override { return false; }
 };
 
-// What a modal box showed before the helper closed it.
-struct BoxSeen {
-    bool shown = false;
-    QString caption;
-    QString text;
-};
-
 // Runs the event loop until pred holds or timeoutMs passes; returns whether it held.
 // Use as ASSERT_TRUE(waitFor(...)): QTest's own waiting macros say nothing to GoogleTest.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
-
-// Runs action; the first modal box that opens meanwhile (the error box or a message dialog) is
-// read and closed with its default button.
-BoxSeen closeModalBox(const std::function<void()>& action);
 
 // Opens the menu that holds item from the menu bar of window with the mouse, and clicks the item.
 // A hidden or disabled item fails the test and is not clicked; returns whether it was.
