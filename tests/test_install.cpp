@@ -159,4 +159,21 @@ TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
 }
 
+// A packager's build: without the tests it asks for none of their libraries (each disabled
+// below fails a configure that looks for it) and turns no warning into an error.
+TEST(Package, APackagersBuildNeedsNoTestLibraries) {
+    QTemporaryDir build;
+    const Outcome configured =
+        run(CMAKE_COMMAND,
+            {"-S", VELMO_SOURCE_DIR, "-B", build.path(), "-G", CMAKE_GENERATOR, "-DBUILD_TESTING=OFF",
+             "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
+             "-DCMAKE_DISABLE_FIND_PACKAGE_Cups=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON"});
+    ASSERT_EQ(configured.exitCode, 0) << configured.output;
+    QFile commands(build.filePath("compile_commands.json"));
+    ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
+    const QByteArray all = commands.readAll();
+    EXPECT_TRUE(all.contains("app/main.cpp"));
+    EXPECT_FALSE(all.contains("-Werror"));
+}
+
 } // namespace
