@@ -1,5 +1,6 @@
 #include "platform/files/FileOps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,22 +13,46 @@ namespace {
 
 struct Failure {
     Step step;
-    int error;
+    int error; // 0: a short write of `shortBytes`
+    std::size_t shortBytes;
     int skip;
 };
 std::optional<Failure> nextFailure;
 
-// True when the test aid says this call of step fails; errno is then set.
-bool injected(Step step) {
+struct Action {
+    Step step;
+    std::function<void()> action;
+    int skip;
+};
+std::optional<Action> nextAction;
+
+// Runs the action the test aid put before this call of step, if any.
+void before(Step step) {
+    if (!nextAction || nextAction->step != step)
+        return;
+    if (nextAction->skip > 0) {
+        --nextAction->skip;
+        return;
+    }
+    const std::function<void()> action = std::move(nextAction->action);
+    nextAction.reset();
+    action();
+}
+
+// The failure the test aid set for this call of step, consumed; errno is set for an error.
+std::optional<Failure> injected(Step step) {
+    before(step);
     if (!nextFailure || nextFailure->step != step)
-        return false;
+        return std::nullopt;
     if (nextFailure->skip > 0) {
         --nextFailure->skip;
-        return false;
+        return std::nullopt;
     }
-    errno = nextFailure->error;
+    const Failure failure = *nextFailure;
     nextFailure.reset();
-    return true;
+    if (failure.error != 0)
+        errno = failure.error;
+    return failure;
 }
 
 template <class Call> auto retryOnInterrupt(Call&& call) {
@@ -41,11 +66,21 @@ template <class Call> auto retryOnInterrupt(Call&& call) {
 } // namespace
 
 void setNextFailure(Step step, int error, int skip) {
-    nextFailure = Failure{step, error, skip};
+    nextFailure = Failure{step, error, 0, skip};
+}
+
+void setNextShortWrite(std::size_t bytes, int skip) {
+    nextFailure = Failure{Step::Write, 0, bytes, skip};
+}
+
+void runBeforeNext(Step step, std::function<void()> action, int skip) {
+    nextAction = Action{step, std::move(action), skip};
 }
 
 bool dropNextFailure() {
-    return std::exchange(nextFailure, std::nullopt).has_value();
+    const bool failure = std::exchange(nextFailure, std::nullopt).has_value();
+    const bool action = std::exchange(nextAction, std::nullopt).has_value();
+    return failure || action;
 }
 
 int open(const std::string& path, int flags, mode_t mode) {
@@ -60,11 +95,18 @@ long long read(int fd, char* buffer, std::size_t size) {
     return retryOnInterrupt([&] { return ::read(fd, buffer, size); });
 }
 
+long long write(int fd, const char* data, std::size_t size) {
+    if (const auto failure = injected(Step::Write)) {
+        if (failure->error != 0)
+            return -1;
+        size = std::min(size, failure->shortBytes);
+    }
+    return retryOnInterrupt([&] { return ::write(fd, data, size); });
+}
+
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        if (injected(Step::Write))
-            return false;
-        const ssize_t written = retryOnInterrupt([&] { return ::write(fd, data, size); });
+        const long long written = fileops::write(fd, data, size);
         if (written < 0)
             return false;
         if (written == 0) {
@@ -87,6 +129,12 @@ bool rename(const std::string& from, const std::string& to) {
     if (injected(Step::Rename))
         return false;
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (injected(Step::Rename))
+        return false;
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 bool exchange(const std::string& a, const std::string& b) {

@@ -1,9 +1,11 @@
 #pragma once
 // The file operations under the list files: open, read, write, flush, rename and the flush of a
 // folder, on the file system's own names (bytes as the kernel takes them). Each reports failure
-// through errno and never throws. One small layer, so that a test can make any step fail.
+// through errno and never throws. One small layer, so that a test can make any step fail, stop
+// short, or have something happen just before it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -15,18 +17,28 @@ enum class Step { Open, Read, Write, Flush, Rename, FolderFlush };
 // `error`, without touching any file; consumed once. A read or write failing midway is `skip`
 // calls of that step going through first.
 void setNextFailure(Step step, int error, int skip = 0);
-// Test aid: discards a failure not yet taken and says whether there was one.
+// Test aid: the write after the next `skip` ones writes at most `bytes` bytes and says so, as
+// write(2) may when a disk fills or a signal comes; consumed once.
+void setNextShortWrite(std::size_t bytes, int skip = 0);
+// Test aid: action runs just before the call of step after the next `skip` ones (another
+// program's move at that moment); consumed once, before action runs.
+void runBeforeNext(Step step, std::function<void()> action, int skip = 0);
+// Test aid: discards a failure, short write or action not yet taken and says whether there was one.
 bool dropNextFailure();
 
 // open(2), EINTR retried; O_CLOEXEC always added. A descriptor, or -1.
 int open(const std::string& path, int flags, mode_t mode = 0);
 // Up to size bytes, EINTR retried: the count read (0 at the end), or -1.
 long long read(int fd, char* buffer, std::size_t size);
+// One write(2), EINTR retried: the count written, which may be less than size, or -1.
+long long write(int fd, const char* data, std::size_t size);
 // All of data, however many calls it takes; a write that stops short (a full disk) is ENOSPC.
 bool writeAll(int fd, const char* data, std::size_t size);
 // The file's bytes and size on the disk (fdatasync).
 bool flush(int fd);
 bool rename(const std::string& from, const std::string& to);
+// A rename that fails with EEXIST when `to` exists; EINVAL where the file system cannot tell.
+bool renameNoReplace(const std::string& from, const std::string& to);
 // Swaps two names atomically; EINVAL where the file system cannot (vfat, NFS, ...).
 bool exchange(const std::string& a, const std::string& b);
 // The folder's entries on the disk, so that a rename in it survives a power cut.
