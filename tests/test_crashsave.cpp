@@ -1,6 +1,8 @@
 // A save killed at any moment: a child saves two large lists in turn over one file and is killed
 // with SIGKILL at random moments, many times. The file is always one of the two lists whole, and
-// at most one temporary file is ever left beside it.
+// at most one temporary file is ever left beside it. Then several savers race over one file,
+// some of them killed now and then: the file is always one whole list, and each saver's answer
+// is true.
 
 #include "list/ListFile.h"
 #include "platform/files/FileReplace.h"
@@ -11,8 +13,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <poll.h>
 #include <random>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -40,7 +46,6 @@ std::string list(char letter, int rows) {
 TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     QTemporaryDir dir;
     const std::string file = dir.filePath("lista.txt").toStdString();
-    const std::string temp = plat::temporaryFileName("lista.txt");
     const std::string a = list('A', 150000);
     const std::string b = list('B', 120000);
     velmo::writeListFileBytes(file, b);
@@ -84,7 +89,10 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         ASSERT_LE(left.size(), 2) << left.join(", ").toStdString();
         if (left.size() == 2) {
-            ASSERT_TRUE(left.contains(QString::fromStdString(temp))) << left.join(", ").toStdString();
+            ASSERT_TRUE(left.contains("lista.txt") &&
+                        (plat::isTemporaryFileName(left[0].toStdString(), "lista.txt") ||
+                         plat::isTemporaryFileName(left[1].toStdString(), "lista.txt")))
+                << left.join(", ").toStdString();
             ++tempsLeft;
         }
     }
@@ -102,6 +110,136 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     // Both outcomes were met, so the kills fell inside saves, not only between them.
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
+}
+
+// One saver of the race: a child process and the lines of answers it has given.
+struct Racer {
+    pid_t pid = 0;
+    int out = -1;
+    std::string id;
+    std::string pending; // an answer not yet ended by its newline
+};
+
+Racer startRacer(const std::string& file, const std::string& id) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    char* argv[] = {const_cast<char*>(LIST_SAVER), const_cast<char*>(file.c_str()),
+                    const_cast<char*>(id.c_str()), nullptr};
+    Racer racer;
+    racer.id = id;
+    EXPECT_EQ(posix_spawn(&racer.pid, LIST_SAVER, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    racer.out = pipeFds[0];
+    return racer;
+}
+
+// The racers' list n, as they build it.
+std::string raceList(const std::string& id, unsigned n) {
+    static const std::string bodies[] = {list('A', 40000), list('B', 30000)};
+    return "#" + id + " " + std::to_string(n) + "\r\n" + bodies[n % 2];
+}
+
+TEST(CrashSave, SaversRacingOverOneFileLeaveItWholeAndSayTrue) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("lista.txt").toStdString();
+    const std::string initial = raceList("start", 0);
+    velmo::writeListFileBytes(file, initial);
+    constexpr int kRacers = 3;
+    std::vector<Racer> racers;
+    // The racers end with the test, also when an assertion ends it early.
+    struct Reaper {
+        std::vector<Racer>& racers;
+        ~Reaper() {
+            for (const Racer& racer : racers)
+                if (racer.pid > 0 && kill(racer.pid, SIGKILL) == 0)
+                    waitpid(racer.pid, nullptr, 0);
+        }
+    } reaper{racers};
+    int nextId = 0;
+    for (int i = 0; i < kRacers; ++i)
+        racers.push_back(startRacer(file, std::to_string(nextId++)));
+
+    // Every answer: "<id> <n>" for each save said done, and for each said refused.
+    std::set<std::string> done, refused, seen;
+    std::map<std::string, int> otherAnswers;
+    const auto takeAnswers = [&](Racer& racer, bool wait) {
+        pollfd p{racer.out, POLLIN, 0};
+        while (poll(&p, 1, wait ? 10000 : 0) > 0) {
+            char buffer[4096];
+            const ssize_t n = read(racer.out, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            racer.pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = racer.pending.find('\n')) != std::string::npos;) {
+                const std::string line = racer.pending.substr(0, end);
+                racer.pending.erase(0, end + 1);
+                const std::size_t space = line.find(' ');
+                const std::string save = racer.id + " " + line.substr(0, space);
+                const std::string answer = line.substr(space + 1);
+                if (answer == "ok")
+                    done.insert(save);
+                else if (answer == "Cannot create file " + file)
+                    refused.insert(save);
+                else
+                    ++otherAnswers[answer];
+            }
+            wait = false;
+        }
+    };
+    const auto stop = [&](Racer& racer) {
+        ASSERT_EQ(kill(racer.pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(racer.pid, &status, 0), racer.pid);
+        racer.pid = 0;
+        takeAnswers(racer, false);
+        close(racer.out);
+    };
+
+    std::mt19937 random(std::random_device{}());
+    int reads = 0, kills = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4) || reads < 200) {
+        // The file as any reader meets it: the first row names the save, the rest is its list.
+        const std::string now = readRaw(file);
+        const std::size_t space = now.find(' '), end = now.find("\r\n");
+        ASSERT_TRUE(now.starts_with("#") && space < end && end != std::string::npos)
+            << now.size() << " bytes";
+        const std::string save = now.substr(1, end - 1);
+        const std::string id = save.substr(0, space - 1);
+        const unsigned n = static_cast<unsigned>(std::stoul(save.substr(space)));
+        ASSERT_TRUE(now == raceList(id, n))
+            << "read " << reads << ": " << now.size() << " bytes, neither list whole";
+        seen.insert(save);
+        ++reads;
+        for (Racer& racer : racers)
+            takeAnswers(racer, false);
+        if (random() % 40 == 0) {
+            Racer& victim = racers[random() % racers.size()];
+            stop(victim);
+            victim = startRacer(file, std::to_string(nextId++));
+            ++kills;
+        }
+    }
+    for (Racer& racer : racers)
+        stop(racer);
+
+    EXPECT_TRUE(otherAnswers.empty())
+        << otherAnswers.begin()->first << " (" << otherAnswers.begin()->second << " times)";
+    for (const std::string& save : seen)
+        EXPECT_FALSE(refused.contains(save)) << "save " << save << " was refused, yet its list was the file";
+    // Savers that waited for each other and savers that went through, so they did meet.
+    EXPECT_GT(done.size(), 0u);
+    EXPECT_GT(refused.size(), 0u);
+    std::printf("reads %d, kills %d: saves done %zu, refused %zu; lists seen %zu\n", reads, kills,
+                done.size(), refused.size(), seen.size());
+
+    // The next save takes every temporary the kills left with it.
+    velmo::writeListFileBytes(file, initial);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
 }
 
 } // namespace

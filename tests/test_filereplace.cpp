@@ -22,8 +22,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -86,23 +88,28 @@ TEST_F(FileReplaceTest, NamesUpToTheFileSystemsLimitSave) {
 }
 
 TEST_F(FileReplaceTest, TheTemporaryNameFitsAndTellsWhoseItIs) {
-    EXPECT_EQ(plat::temporaryFileName("lista.txt"), "lista.txt.velmo-tmp");
+    EXPECT_EQ(plat::temporaryFileName("lista.txt", "AbC123"), "lista.txt.AbC123.velmo-tmp");
+    EXPECT_TRUE(plat::isTemporaryFileName("lista.txt.AbC123.velmo-tmp", "lista.txt"));
+    for (const char* other :
+         {"lista.txt", "lista.txt.velmo-tmp", "lista.txt.AbC12.velmo-tmp", "lista.txt.AbC-23.velmo-tmp",
+          "lista.txtx.AbC12.velmo-tmp", "lista.txt.AbC123.velmo", "muu.txt.AbC123.velmo-tmp"})
+        EXPECT_FALSE(plat::isTemporaryFileName(other, "lista.txt")) << other;
     const std::string a = std::string(251, 'a') + ".txt";
     const std::string b = std::string(250, 'a') + "b.txt";
-    const std::string ta = plat::temporaryFileName(a);
+    const std::string ta = plat::temporaryFileName(a, "AbC123");
     EXPECT_LE(ta.size(), 255u);
     EXPECT_EQ(ta.substr(0, 200), a.substr(0, 200));
-    EXPECT_TRUE(ta.ends_with(".velmo-tmp"));
-    EXPECT_NE(ta, plat::temporaryFileName(b)) << "names alike at the start still have their own";
-    EXPECT_EQ(ta, plat::temporaryFileName(a)) << "one name per file";
+    EXPECT_TRUE(ta.ends_with(".AbC123.velmo-tmp"));
+    EXPECT_TRUE(plat::isTemporaryFileName(ta, a));
+    EXPECT_FALSE(plat::isTemporaryFileName(ta, b)) << "names alike at the start still have their own";
     // A UTF-8 sequence is never cut in two.
     std::string twoByte;
     for (int i = 0; i < 127; ++i)
         twoByte += "\xC3\xA4";
-    const std::string t = plat::temporaryFileName(twoByte);
+    const std::string t = plat::temporaryFileName(twoByte, "AbC123");
     EXPECT_LE(t.size(), 255u);
     EXPECT_TRUE(QString::fromUtf8(t.data(), qsizetype(t.size())).toUtf8().toStdString() == t);
-    EXPECT_LE(plat::temporaryFileName(std::string(100, 'x'), 64).size(), 64u);
+    EXPECT_LE(plat::temporaryFileName(std::string(100, 'x'), "AbC123", 64).size(), 64u);
 }
 
 struct StepCase {
@@ -149,48 +156,284 @@ TEST_F(FileReplaceTest, EveryFailingStepKeepsTheOldFile) {
     }
 }
 
+// write(2) may write less than asked; the rest follows from where it stopped.
+TEST_F(FileReplaceTest, AShortWriteGoesOnWhereItStopped) {
+    const std::string file = path("lista.txt");
+    const std::string text = "AAAA BBBB\r\nCCCC DDDD\r\nEEEE FFFF\r\n";
+    for (const std::size_t bytes : {std::size_t(1), std::size_t(7), text.size() - 1}) {
+        SCOPED_TRACE(bytes);
+        writeRaw(file, "OLD\r\n");
+        plat::fileops::setNextShortWrite(bytes);
+        velmo::writeListFileBytes(file, text);
+        EXPECT_EQ(readRaw(file), text);
+    }
+    // Nothing written at all: the disk is full.
+    writeRaw(file, "OLD\r\n");
+    plat::fileops::setNextShortWrite(0);
+    EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, text); }), "Stream write error");
+    EXPECT_EQ(readRaw(file), "OLD\r\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+}
+
 TEST_F(FileReplaceTest, AFileSystemThatCannotExchangeNamesStillSaves) {
-    // vfat and NFS refuse to exchange two names: a plain rename takes over.
+    // vfat and NFS refuse to exchange two names, or to rename only where no file is: a plain
+    // rename takes over.
     const std::string file = path("lista.txt");
     writeRaw(file, "OLD\r\n");
     plat::fileops::setNextFailure(Step::Rename, EINVAL);
     velmo::writeListFileBytes(file, "NEW\r\n");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
-    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+    plat::fileops::setNextFailure(Step::Rename, EINVAL);
+    velmo::writeListFileBytes(path("uusi.txt"), "NEW\r\n");
+    EXPECT_EQ(readRaw(path("uusi.txt")), "NEW\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "uusi.txt"}));
 }
 
-TEST_F(FileReplaceTest, ATemporaryLeftByACrashGoesWithTheNextSave) {
+TEST_F(FileReplaceTest, TemporariesLeftByCrashesGoWithTheNextSave) {
     const std::string file = path("lista.txt");
-    const std::string temp = path(plat::temporaryFileName("lista.txt"));
+    const auto temp = [&](const char* tag) { return path(plat::temporaryFileName("lista.txt", tag)); };
     writeRaw(file, "OLD\r\n");
-    writeRaw(temp, std::string(100000, 'x') + "half a save");
+    writeRaw(temp("Crash1"), std::string(100000, 'x') + "half a save");
+    writeRaw(temp("Crash2"), "OLD\r\n");
+    // One that a save under way holds, and another file's.
+    writeRaw(temp("Held01"), "BEING WRITTEN");
+    const int held = open(temp("Held01").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    writeRaw(path(plat::temporaryFileName("muu.txt", "Crash3")), "x");
     velmo::writeListFileBytes(file, "NEW\r\n");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
-    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+    EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "lista.txt.Held01.velmo-tmp",
+                                                   "muu.txt.Crash3.velmo-tmp"}));
+    close(held);
+    unlink(path(plat::temporaryFileName("muu.txt", "Crash3")).c_str());
 
     // A failing save does not leave one either, also when it finds one.
-    writeRaw(temp, std::string(100000, 'x'));
+    writeRaw(temp("Crash4"), std::string(100000, 'x'));
     plat::fileops::setNextFailure(Step::Flush, EIO);
     EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, "NEWER\r\n"); }), "Stream write error");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 
-TEST_F(FileReplaceTest, ASaveUnderWayElsewhereIsNotWrittenInto) {
+// Other programs that hold the list file locked: one writing it (exclusive) or reading it (shared).
+TEST_F(FileReplaceTest, AFileAnotherProgramHoldsLockedIsNotReplaced) {
     const std::string file = path("lista.txt");
-    const std::string temp = path(plat::temporaryFileName("lista.txt"));
-    writeRaw(file, "OLD\r\n");
-    // Another program's save holds the temporary.
-    const int other = open(temp.c_str(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(flock(other, LOCK_EX), 0);
-    ASSERT_EQ(write(other, "THEIRS", 6), 6);
-    EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, "MINE\r\n"); }), "Cannot create file " + file);
-    EXPECT_EQ(readRaw(file), "OLD\r\n");
-    EXPECT_EQ(readRaw(temp), "THEIRS");
-    close(other);
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        SCOPED_TRACE(lock == LOCK_EX ? "exclusive" : "shared");
+        writeRaw(file, "THEIRS\r\n");
+        const int other = open(file.c_str(), O_RDONLY);
+        ASSERT_EQ(flock(other, lock), 0);
+        EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, "MINE\r\n"); }),
+                  "Cannot create file " + file);
+        EXPECT_EQ(readRaw(file), "THEIRS\r\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+        close(other);
+        velmo::writeListFileBytes(file, "MINE\r\n");
+        EXPECT_EQ(readRaw(file), "MINE\r\n");
+    }
+}
+
+// A second save of the same file, by another window or program, at each moment of a first one.
+TEST_F(FileReplaceTest, ASecondSaveWhileOneIsUnderWayIsRefusedAndTouchesNothing) {
+    const std::string file = path("lista.txt");
+    const struct {
+        const char* what;
+        Step step;
+    } moments[] = {
+        {"while the first writes", Step::Write},
+        {"while it flushes", Step::Flush},
+        {"before the names are exchanged", Step::Rename},
+        {"after the exchange, before the folder's flush", Step::FolderFlush},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.what);
+        writeRaw(file, "OLD\r\n");
+        std::string second = "<not run>";
+        std::string seen;
+        plat::fileops::runBeforeNext(moment.step, [&] {
+            second = messageOf([&] { velmo::writeListFileBytes(file, "SECOND\r\n"); });
+            seen = readRaw(file);
+        });
+        velmo::writeListFileBytes(file, "FIRST\r\n");
+        EXPECT_EQ(second, "Cannot create file " + file);
+        EXPECT_EQ(seen, moment.step == Step::FolderFlush ? "FIRST\r\n" : "OLD\r\n");
+        EXPECT_EQ(readRaw(file), "FIRST\r\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+    }
+
+    // A new file: the one that comes second has the file, and replaces it as any other.
+    const std::string fresh = path("uusi.txt");
+    bool secondSaved = false;
+    plat::fileops::runBeforeNext(Step::Rename, [&] {
+        velmo::writeListFileBytes(fresh, "SECOND\r\n");
+        secondSaved = readRaw(fresh) == "SECOND\r\n";
+    });
+    velmo::writeListFileBytes(fresh, "FIRST\r\n");
+    EXPECT_TRUE(secondSaved);
+    EXPECT_EQ(readRaw(fresh), "FIRST\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "uusi.txt"}));
+}
+
+// In a folder others may write: names planted where the temporary might go are never used.
+TEST_F(FileReplaceTest, TheTemporaryIsANewFileOfOurOwnForUsAlone) {
+    const std::string file = path("uusi.txt");
+    const std::string planted = path(plat::temporaryFileName("uusi.txt", "Plant1"));
+    writeRaw(planted, "THEIRS");
+    ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
+    const std::string elsewhere = path("elsewhere.txt");
+    writeRaw(elsewhere, "ELSEWHERE");
+    ASSERT_EQ(symlink(elsewhere.c_str(), path(plat::temporaryFileName("uusi.txt", "Link01")).c_str()), 0);
+    ASSERT_EQ(symlink(path("nowhere").c_str(), path(plat::temporaryFileName("uusi.txt", "Link02")).c_str()),
+              0);
+    plat::setNextTemporaryTags({"Plant1", "Link01", "Link02"});
+
+    std::vector<std::pair<std::string, struct stat>> during;
+    plat::fileops::runBeforeNext(Step::Write, [&] {
+        for (const std::string& e : entries()) {
+            struct stat st {};
+            if (lstat(path(e).c_str(), &st) == 0 && S_ISREG(st.st_mode) && path(e) != planted &&
+                plat::isTemporaryFileName(e, "uusi.txt"))
+                during.emplace_back(e, st);
+        }
+    });
     velmo::writeListFileBytes(file, "MINE\r\n");
     EXPECT_EQ(readRaw(file), "MINE\r\n");
+    EXPECT_EQ(readRaw(planted), "THEIRS");
+    EXPECT_EQ(readRaw(elsewhere), "ELSEWHERE");
+    EXPECT_EQ(readRaw(path("nowhere")), "<missing>");
+    ASSERT_EQ(during.size(), 1u) << "one temporary of our own while the list is written";
+    EXPECT_EQ(during[0].second.st_mode & 07777, 0600u);
+    EXPECT_EQ(during[0].second.st_uid, geteuid());
+    EXPECT_EQ(during[0].second.st_nlink, 1u);
+    struct stat st {};
+    EXPECT_EQ(lstat(path(plat::temporaryFileName("uusi.txt", "Link02")).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the planted names stay theirs";
+}
+
+TEST_F(FileReplaceTest, TheSavedFileKeepsItsModeAndANewOneHasTheUsual) {
+    const std::string file = path("lista.txt");
+    for (const mode_t mode : {0600, 0640, 0604, 0660, 0644, 0666, 0200}) {
+        SCOPED_TRACE(mode);
+        writeRaw(file, "OLD\r\n");
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        velmo::writeListFileBytes(file, "NEW\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        EXPECT_EQ(readRaw(file), "NEW\r\n");
+    }
+    for (const mode_t mask : {022, 027, 077, 002}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = umask(mask);
+        const std::string fresh = path("uusi.txt");
+        velmo::writeListFileBytes(fresh, "NEW\r\n");
+        umask(before);
+        struct stat st {};
+        ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+        unlink(fresh.c_str());
+    }
+}
+
+// Saves by another user, run as a child that has become that user: needs root.
+class OtherUserTest : public FileReplaceTest {
+protected:
+    static constexpr uid_t kOther = 65534; // nobody
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to save as another user";
+    }
+    // Saves text over file as user uid: "ok" or the message.
+    static std::string saveAs(uid_t uid, const std::string& file, const std::string& text) {
+        int out[2];
+        if (pipe(out) != 0)
+            return "<no pipe>";
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
+                _exit(9);
+            execl(LIST_SAVER, LIST_SAVER, "--save", file.c_str(), text.c_str(), static_cast<char*>(nullptr));
+            _exit(8);
+        }
+        close(out[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!said.empty() && said.back() == '\n')
+            said.pop_back();
+        return said;
+    }
+};
+
+TEST_F(OtherUserTest, ASavedFileKeepsItsOwnerAndWhatOthersMayDo) {
+    const std::string file = path("lista.txt");
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        SCOPED_TRACE(mode);
+        writeRaw(file, "OLD\r\n");
+        ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        velmo::writeListFileBytes(file, "NEW\r\n"); // root saves another user's list
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(readRaw(file), "NEW\r\n");
+    }
+}
+
+TEST_F(OtherUserTest, InASharedFolderAnotherUserNeitherGetsNorKeepsTheList) {
+    const std::string file = path("lista.txt");
+    for (const mode_t folderMode : {01777, 0777}) {
+        SCOPED_TRACE(folderMode);
+        ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
+        writeRaw(file, "PRIVATE\r\n");
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        // The other user sets up names where a temporary might go, the old fixed one among them.
+        EXPECT_EQ(saveAs(kOther, path("lista.txt.velmo-tmp"), "TRAP"), "ok");
+        ASSERT_EQ(
+            symlink(path("stolen.txt").c_str(), path(plat::temporaryFileName("lista.txt", "Trap01")).c_str()),
+            0);
+        ASSERT_EQ(lchown(path(plat::temporaryFileName("lista.txt", "Trap01")).c_str(), kOther, kOther), 0);
+        plat::setNextTemporaryTags({"Trap01"});
+        velmo::writeListFileBytes(file, "SECRET\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(readRaw(file), "SECRET\r\n");
+        EXPECT_EQ(readRaw(path("stolen.txt")), "<missing>");
+        EXPECT_EQ(readRaw(path("lista.txt.velmo-tmp")), "TRAP");
+        // The other user's own save of a file they may not write is refused.
+        EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "Cannot create file " + file);
+        EXPECT_EQ(readRaw(file), "SECRET\r\n");
+        unlink(path("lista.txt.velmo-tmp").c_str());
+        unlink(path(plat::temporaryFileName("lista.txt", "Trap01")).c_str());
+        EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+    }
+}
+
+TEST_F(OtherUserTest, AnotherUsersFileThatWeMayWriteStaysTheirs) {
+    // Only root can give a file away, so a file of root's that everyone may write is written in
+    // place by the other user, and stays root's.
+    const std::string file = path("lista.txt");
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    writeRaw(file, "OLD\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "ok");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(readRaw(file), "THEIRS");
+    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 
 TEST_F(FileReplaceTest, ALinkKeepsPointingAtTheSavedFile) {
@@ -234,6 +477,8 @@ TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
         EXPECT_EQ(readRaw(path("lista.txt")), old);
         EXPECT_TRUE(f.BitBtn7->Enabled());
     }
+    // And one that writes in two goes.
+    plat::fileops::setNextShortWrite(5);
     EXPECT_FALSE(closeModalBox([&] { press(f.BitBtn7); }).shown);
     EXPECT_EQ(readRaw(path("lista.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
     EXPECT_FALSE(f.BitBtn7->Enabled());

@@ -4,20 +4,27 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/NativeName.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plat {
 namespace {
 
 constexpr std::string_view kSuffix = ".velmo-tmp";
+std::vector<std::string> nextTags;
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -35,51 +42,170 @@ std::size_t nameLimit(const std::string& folder) {
     return limit > 0 && limit < 255 ? static_cast<std::size_t>(limit) : 255;
 }
 
-// The temporary file, opened and locked, so that two saves of one file never write into the
-// same one; -1 with errno when it cannot be had.
-int takeTemporary(const std::string& temp) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = fileops::open(temp, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
-        if (fd < 0)
+// What the temporaries of fileName begin with, up to their tag.
+std::string temporaryStem(const std::string& fileName, std::size_t maxBytes) {
+    const std::size_t fixed = 1 + kTemporaryTagLength + kSuffix.size();
+    if (fileName.size() + fixed <= maxBytes)
+        return fileName + ".";
+    char hash[10];
+    std::snprintf(hash, sizeof hash, "~%08x", static_cast<unsigned>(fnv1a(fileName)));
+    std::size_t keep = maxBytes - fixed - 9;
+    // Never cut a UTF-8 sequence in two.
+    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80)
+        --keep;
+    return fileName.substr(0, keep) + hash + ".";
+}
+
+std::string randomTag() {
+    if (!nextTags.empty()) {
+        std::string tag = std::move(nextTags.front());
+        nextTags.erase(nextTags.begin());
+        return tag;
+    }
+    static constexpr std::string_view kChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char raw[kTemporaryTagLength];
+    if (getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+        std::random_device device;
+        for (unsigned char& r : raw)
+            r = static_cast<unsigned char>(device());
+    }
+    std::string tag;
+    for (const unsigned char r : raw)
+        tag += kChars[r % kChars.size()];
+    return tag;
+}
+
+// A descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            fileops::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// An exclusive flock that does not wait; a file system without flock leaves it to chance.
+bool lockExclusive(int fd) {
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK || errno == EINVAL;
+}
+
+// The file at name, opened and locked exclusively, still the one the name gives; info holds its
+// status. -1 with errno when it cannot be had: EWOULDBLOCK when another program or save holds it.
+int lockCurrent(const std::string& name, struct stat& info) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        // Not blocking: a lease held by another program refuses at once.
+        Descriptor fd(fileops::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK));
+        if (fd.get() < 0 || !lockExclusive(fd.get()))
             return -1;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL) {
-            const int error = errno;
-            fileops::close(fd);
-            errno = error;
+        struct stat named {};
+        if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            errno = EINVAL;
             return -1;
         }
-        // The one we locked may have been renamed away by the save that held it: then again.
-        struct stat held {};
-        struct stat named {};
-        if (fstat(fd, &held) == 0 && lstat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino && S_ISREG(held.st_mode))
-            return fd;
-        fileops::close(fd);
+        // A save that held it may have put a new file under the name meanwhile: that one then.
+        if (lstat(name.c_str(), &named) == 0 && sameFile(info, named))
+            return fd.release();
     }
     errno = EBUSY;
     return -1;
 }
 
-} // namespace
+struct Temporary {
+    Descriptor fd;
+    std::string name;
+};
 
-std::string temporaryFileName(const std::string& fileName, std::size_t maxBytes) {
-    if (fileName.size() + kSuffix.size() <= maxBytes)
-        return fileName + std::string(kSuffix);
-    char hash[10];
-    std::snprintf(hash, sizeof hash, "~%08x", static_cast<unsigned>(fnv1a(fileName)));
-    std::size_t keep = maxBytes - kSuffix.size() - 9;
-    // Never cut a UTF-8 sequence in two.
-    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80)
-        --keep;
-    return fileName.substr(0, keep) + hash + std::string(kSuffix);
+// A new file of this save's own beside the list: created exclusively (never one that was there,
+// never through a link), for its owner alone, and locked. False with errno when none can be had.
+bool createTemporary(const std::string& folderPrefix, const std::string& stem, Temporary& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp.name = folderPrefix + stem + randomTag() + std::string(kSuffix);
+        temp.fd.reset(fileops::open(temp.name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+        if (temp.fd.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        // A save cleaning up left temporaries may have taken it in the moment between.
+        struct stat held {};
+        struct stat named {};
+        if (lockExclusive(temp.fd.get()) && fstat(temp.fd.get(), &held) == 0 &&
+            lstat(temp.name.c_str(), &named) == 0 && sameFile(held, named))
+            return true;
+    }
+    temp.fd.reset();
+    errno = EEXIST;
+    return false;
 }
 
-void replaceFile(const std::string& path, std::string_view bytes) {
-    const auto cannotCreate = [&path] { return Exception(format("Cannot create file %s", path)); };
-    std::string target = nativeName(path);
-    if (target.empty())
-        throw cannotCreate();
+// Removes the temporaries that saves of fileName killed midway left behind: those of ours or the
+// file owner's that no save holds. Only called while the file itself is locked.
+void removeLeftTemporaries(const std::string& folder, const std::string& folderPrefix,
+                           const std::string& fileName, std::size_t maxBytes, uid_t fileOwner) {
+    struct Closer {
+        void operator()(DIR* d) const { closedir(d); }
+    };
+    const std::unique_ptr<DIR, Closer> dir(opendir(folder.c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (!isTemporaryFileName(entry->d_name, fileName, maxBytes))
+            continue;
+        const std::string name = folderPrefix + entry->d_name;
+        const Descriptor fd(::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat held {};
+        struct stat named {};
+        if (fd.get() >= 0 && fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+            (held.st_uid == geteuid() || held.st_uid == fileOwner) &&
+            flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && lstat(name.c_str(), &named) == 0 &&
+            sameFile(held, named))
+            unlink(name.c_str());
+    }
+}
 
+// The mode a new file gets from open(2): 0666 less the process's umask.
+mode_t newFileMode() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// The whole content into fd from its start.
+bool writeContent(int fd, std::string_view bytes) {
+    return fileops::writeAll(fd, bytes.data(), bytes.size());
+}
+
+bool unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// One try of replaceFile; false when another program created the file meanwhile.
+bool replaceOnce(const std::string& path, std::string target, std::string_view bytes) {
+    const auto cannotCreate = [&path] { return Exception(format("Cannot create file %s", path)); };
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
     if (exists) {
@@ -92,7 +218,8 @@ void replaceFile(const std::string& path, std::string_view bytes) {
                                                                    &std::free);
             real)
             target = real.get();
-    } else if (errno != ENOENT) {
+    } else if (struct stat link{}; errno != ENOENT || lstat(target.c_str(), &link) == 0) {
+        // A link to nowhere is not followed into a file it might name elsewhere.
         throw cannotCreate();
     }
 
@@ -100,52 +227,108 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     const std::string folder = slash == std::string::npos
                                    ? std::string(".")
                                    : (slash == 0 ? std::string("/") : target.substr(0, slash));
+    const std::string folderPrefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string fileName = slash == std::string::npos ? target : target.substr(slash + 1);
     if (fileName.empty())
         throw cannotCreate();
-    const std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                             temporaryFileName(fileName, nameLimit(folder));
+    const std::size_t maxBytes = nameLimit(folder);
 
-    const int fd = takeTemporary(temp);
-    if (fd < 0)
+    // Held until the new content has the name, so that no other save starts meanwhile and a
+    // program that holds the file locked keeps it as it is.
+    Descriptor live;
+    if (exists) {
+        live.reset(lockCurrent(target, existing));
+        if (live.get() < 0)
+            throw cannotCreate();
+        removeLeftTemporaries(folder, folderPrefix, fileName, maxBytes, existing.st_uid);
+    }
+
+    Temporary temp;
+    if (!createTemporary(folderPrefix, temporaryStem(fileName, maxBytes), temp))
         throw cannotCreate();
     const auto fail = [&] {
-        unlink(temp.c_str());
-        fileops::close(fd);
+        unlink(temp.name.c_str());
+        temp.fd.reset();
         return Exception("Stream write error");
     };
-    // A temporary left by a save that crashed is taken over and cut back first.
-    if (ftruncate(fd, 0) != 0)
-        throw fail();
-    if (exists) {
-        // Best effort: a file system without owners or modes (vfat) keeps its own.
-        (void)!fchown(fd, existing.st_uid, existing.st_gid);
-        (void)!fchmod(fd, existing.st_mode & 07777);
+
+    struct stat made {};
+    if (exists && fstat(temp.fd.get(), &made) == 0 &&
+        (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        fchown(temp.fd.get(), existing.st_uid, existing.st_gid) != 0) {
+        // Only root gives a file away: another user's file that we may write is written over
+        // where it is, so that it stays theirs.
+        unlink(temp.name.c_str());
+        temp.fd.reset();
+        if (ftruncate(live.get(), 0) != 0 || !writeContent(live.get(), bytes) || !fileops::flush(live.get()))
+            throw Exception("Stream write error");
+        return true;
     }
-    if (!fileops::writeAll(fd, bytes.data(), bytes.size()) || !fileops::flush(fd))
+
+    if (!writeContent(temp.fd.get(), bytes) || !fileops::flush(temp.fd.get()))
         throw fail();
+    // Best effort: a file system without modes (vfat) keeps its own.
+    (void)!fchmod(temp.fd.get(), exists ? existing.st_mode & 07777 : newFileMode());
 
     // Over an existing file the names are exchanged, so that the old content is still at hand
     // until the folder is on the disk; where the file system cannot exchange, a plain rename.
     bool exchanged = false;
     if (exists) {
-        exchanged = fileops::exchange(temp, target);
-        if (!exchanged && errno != EINVAL && errno != ENOSYS && errno != ENOENT && errno != EOPNOTSUPP)
+        exchanged = fileops::exchange(temp.name, target);
+        if (!exchanged && !unsupported(errno) && errno != ENOENT)
+            throw fail();
+        if (!exchanged && !fileops::rename(temp.name, target))
+            throw fail();
+    } else if (!fileops::renameNoReplace(temp.name, target)) {
+        if (errno == EEXIST) {
+            // Another program made the file meanwhile: it is replaced as any existing file is.
+            unlink(temp.name.c_str());
+            return false;
+        }
+        if (!unsupported(errno) || !fileops::rename(temp.name, target))
             throw fail();
     }
-    if (!exchanged && !fileops::rename(temp, target))
-        throw fail();
     if (!fileops::flushFolder(folder)) {
-        if (exchanged && fileops::exchange(temp, target)) {
+        if (exchanged && fileops::exchange(temp.name, target)) {
             // The old content is back under its name; the new one goes with the temporary.
             throw fail();
         }
-        fileops::close(fd);
         throw Exception("Stream write error");
     }
     if (exchanged)
-        unlink(temp.c_str()); // the old content
-    fileops::close(fd);
+        unlink(temp.name.c_str()); // the old content
+    return true;
+}
+
+} // namespace
+
+std::string temporaryFileName(const std::string& fileName, std::string_view tag, std::size_t maxBytes) {
+    return temporaryStem(fileName, maxBytes) + std::string(tag) + std::string(kSuffix);
+}
+
+bool isTemporaryFileName(std::string_view entry, const std::string& fileName, std::size_t maxBytes) {
+    const std::string stem = temporaryStem(fileName, maxBytes);
+    if (entry.size() != stem.size() + kTemporaryTagLength + kSuffix.size() || !entry.starts_with(stem) ||
+        !entry.ends_with(kSuffix))
+        return false;
+    for (const char c : entry.substr(stem.size(), kTemporaryTagLength))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+void setNextTemporaryTags(std::vector<std::string> tags) {
+    nextTags = std::move(tags);
+}
+
+void replaceFile(const std::string& path, std::string_view bytes) {
+    const std::string target = nativeName(path);
+    if (target.empty())
+        throw Exception(format("Cannot create file %s", path));
+    for (int round = 0; round < 3; ++round)
+        if (replaceOnce(path, target, bytes))
+            return;
+    throw Exception(format("Cannot create file %s", path));
 }
 
 } // namespace plat

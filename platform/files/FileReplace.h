@@ -1,24 +1,36 @@
 #pragma once
 // Replaces a whole file so that the old content stays on every failure and a crash or a power
 // cut leaves either the whole old or the whole new content: the bytes go into a temporary file
-// beside it, reach the disk, and take the file's name by a rename that reaches the disk too.
+// of this save's own beside it, reach the disk, and take the file's name by a rename that reaches
+// the disk too. Saves of one file exclude each other by an exclusive flock on the file itself,
+// held until the new file has its name, so no save ever writes into a file another one reads.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
 // Writes bytes as the file at path (Windows-1252 text; a symbolic link is followed). An existing
-// file keeps its permissions. Throws plat::Exception: "Cannot create file <path>" when nothing
-// could be started (a directory, a file nobody may write, a folder that is missing or refuses
-// new files, another save of the same file under way), "Stream write error" when a step of the
-// write fails (write, flush, rename, the folder's flush; e.g. a full disk).
+// file keeps its owner, group and permissions; where they cannot be kept by a new file (a file
+// of another user's that we may write), the file is written over in place. Throws
+// plat::Exception: "Cannot create file <path>" when nothing could be started (a directory, a file
+// nobody may write, a folder that is missing or refuses new files, the file locked by another
+// program or by another save under way), "Stream write error" when a step of the write fails
+// (write, flush, rename, the folder's flush; e.g. a full disk).
 void replaceFile(const std::string& path, std::string_view bytes);
 
-// The temporary file's name for a file name (the file system's bytes, no folder): the name with
-// ".velmo-tmp" after it, the name shortened and marked with its hash where the two would not
-// fit in maxBytes. One name per file, so at most one such file is ever left beside a list, and
-// the next save of that list takes it over.
-std::string temporaryFileName(const std::string& fileName, std::size_t maxBytes = 255);
+// The letters and digits that make a temporary's name its own.
+inline constexpr std::size_t kTemporaryTagLength = 6;
+
+// A temporary file's name for a file name (the file system's bytes, no folder) and a tag of
+// kTemporaryTagLength letters or digits: "<name>.<tag>.velmo-tmp", the name shortened and marked
+// with its hash where the whole would not fit in maxBytes.
+std::string temporaryFileName(const std::string& fileName, std::string_view tag, std::size_t maxBytes = 255);
+// Whether entry is one of the temporaries of fileName, whatever its tag.
+bool isTemporaryFileName(std::string_view entry, const std::string& fileName, std::size_t maxBytes = 255);
+
+// Test aid: the tags the next temporaries take, in turn, before random ones.
+void setNextTemporaryTags(std::vector<std::string> tags);
 
 } // namespace plat

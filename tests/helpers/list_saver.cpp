@@ -1,11 +1,22 @@
-// The child of the crash test: builds two large lists once, then on every request byte forks a
-// saver that writes them in turn over one file until it is killed. Usage: list_saver <file>.
-// A request '0' or '1' says which list the saver writes first; the answer is the saver's pid
-// (a pid_t), and one byte once the saver has ended and been reaped.
+// The child of the crash tests. Usage:
+//   list_saver <file>: builds two large lists once, then on every request byte forks a saver
+//     that writes them in turn over one file until it is killed. A request '0' or '1' says which
+//     list the saver writes first; the answer is the saver's pid (a pid_t), and one byte once
+//     the saver has ended and been reaped.
+//   list_saver <file> <id>: one of several savers racing over one file until it is killed or
+//     its output closes. Save n writes the row "#<id> <n>" and then list n % 2; after each
+//     save one line "<n> ok" or "<n> <message>" on the output.
+//   list_saver --save <file> <text>: one save of text over file, as whoever runs it; prints
+//     "ok" or the failure's message.
 
 #include "list/ListFile.h"
+#include "platform/base/Exception.h"
 
+#include <csignal>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +29,40 @@ std::string list(char letter, int rows) {
     return out;
 }
 
+int race(const char* file, const std::string& id) {
+    // A racer ends with the test that started it, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1)
+        return 0;
+    const std::string lists[] = {list('A', 40000), list('B', 30000)};
+    for (unsigned n = 0;; ++n) {
+        std::string line = std::to_string(n) + " ok\n";
+        try {
+            velmo::writeListFileBytes(file, "#" + id + " " + std::to_string(n) + "\r\n" + lists[n % 2]);
+        } catch (const plat::Exception& e) {
+            line = std::to_string(n) + " " + e.what() + "\n";
+            usleep(200); // refused: another save is under way, let it be
+        }
+        if (write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return 0;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--save") {
+        try {
+            velmo::writeListFileBytes(argv[2], argv[3]);
+            std::puts("ok");
+            return 0;
+        } catch (const plat::Exception& e) {
+            std::puts(e.what());
+            return 1;
+        }
+    }
+    if (argc == 3)
+        return race(argv[1], argv[2]);
     if (argc != 2)
         return 2;
     const std::string lists[] = {list('A', 150000), list('B', 120000)};
