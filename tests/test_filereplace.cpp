@@ -477,6 +477,14 @@ TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
         EXPECT_EQ(readRaw(path("lista.txt")), old);
         EXPECT_TRUE(f.BitBtn7->Enabled());
     }
+    // Another program holds the file locked.
+    const int other = open(path("lista.txt").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    EXPECT_EQ(closeModalBox([&] { press(f.BitBtn7); }).text.toStdString(),
+              "Cannot create file " + path("lista.txt") + ".");
+    EXPECT_EQ(readRaw(path("lista.txt")), old);
+    EXPECT_TRUE(f.BitBtn7->Enabled());
+    close(other);
     // And one that writes in two goes.
     plat::fileops::setNextShortWrite(5);
     EXPECT_FALSE(closeModalBox([&] { press(f.BitBtn7); }).shown);
