@@ -20,6 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace testing_support;
 
@@ -184,29 +190,69 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
     saveAs(path("kept.txt"));
     add("LALA PUTKI");
     QDir().mkpath(dir.filePath("folder.txt"));
-    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    const std::string other = path("other.txt");
+    using plat::fileops::Step;
+    // Another program's moves, just before Open's second read (the first takes the whole file).
+    const auto meanwhile = [&](std::function<void()> action) {
+        return [&other, action] {
+            // An old time, so that a change made now shows in it.
+            const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), old, 0), 0);
+            plat::fileops::runBeforeNext(Step::Read, action, 1);
+        };
+    };
+    int locker = -1;
     struct Case {
+        const char* what;
         std::string file;
-        bool readFailsMidway;
+        std::function<void()> before;
         const char* message;
     };
     const Case cases[] = {
-        {path("missing.txt"), false, "Cannot open file "},
-        {path("folder.txt"), false, "Cannot open file "},
+        {"missing", path("missing.txt"), [] {}, "Cannot open file "},
+        {"a folder", path("folder.txt"), [] {}, "Cannot open file "},
         // The first read goes through, the next one fails as a failing disk would.
-        {path("other.txt"), true, "Cannot read file "},
+        {"a read failing midway", other, [] { plat::fileops::setNextFailure(Step::Read, EIO, 1); },
+         "Cannot read file "},
+        // Another program holds it locked to write it: not waited for.
+        {"locked by another program", other,
+         [&] {
+             locker = ::open(other.c_str(), O_RDONLY);
+             ASSERT_EQ(flock(locker, LOCK_EX), 0);
+         },
+         "Cannot open file "},
+        // The file changes while it is read.
+        {"cut short while read", other, meanwhile([&] { ASSERT_EQ(truncate(other.c_str(), 3), 0); }),
+         "Cannot read file "},
+        {"rewritten while read", other,
+         meanwhile([&] { writeBytes(dir.filePath("other.txt"), "XX YY\r\nZZ WW\r\n"); }),
+         "Cannot read file "},
+        {"grown while read", other,
+         meanwhile([&] { writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\nEE FF\r\n"); }),
+         "Cannot read file "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        if (c.readFailsMidway)
-            plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, 1);
+        SCOPED_TRACE(c.what);
+        writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+        c.before();
         EXPECT_EQ(failing([&] { open(c.file); }), QString::fromStdString(c.message + c.file + "."));
         EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
         EXPECT_EQ(form().document->ListFileName, path("kept.txt"));
         EXPECT_EQ(f.Caption(), path("kept.txt"));
         EXPECT_TRUE(saveEnabled());
         EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 2");
+        if (locker >= 0)
+            ::close(std::exchange(locker, -1));
     }
+}
+
+TEST_F(DocumentTest, OpenReadsAFileOtherProgramsAreReading) {
+    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    const int reader = ::open(path("other.txt").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(reader, LOCK_SH), 0);
+    EXPECT_EQ(failing([&] { open(path("other.txt")); }), "");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "CC DD"}));
+    ::close(reader);
 }
 
 TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {

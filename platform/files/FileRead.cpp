@@ -6,9 +6,11 @@
 #include "platform/files/NativeName.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace plat {
@@ -18,7 +20,10 @@ std::string readFile(const std::string& path, Progress* progress) {
     struct stat info {};
     // Non-blocking, so that a FIFO given as a list is refused instead of waiting for a writer.
     const int fd = fileops::open(native, O_RDONLY | O_NONBLOCK);
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Shared, not waiting: other readers are welcome, a program that holds the file locked to
+    // write it (or a save under way) is not waited for. A file system without flock reads anyway.
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        (flock(fd, LOCK_SH | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL)) {
         if (fd >= 0)
             fileops::close(fd);
         throw Exception(format("Cannot open file %s", path));
@@ -66,6 +71,13 @@ std::string readFile(const std::string& path, Progress* progress) {
     } catch (const std::length_error&) {
         throw Exception("Out of memory");
     }
+    // A program that cut or rewrote the file meanwhile would leave a mix of its old and new
+    // bytes. Files that report no size (those of /proc) are taken as read.
+    struct stat after {};
+    if (fstat(fd, &after) != 0 || after.st_size != info.st_size ||
+        after.st_mtim.tv_sec != info.st_mtim.tv_sec || after.st_mtim.tv_nsec != info.st_mtim.tv_nsec ||
+        (info.st_size != 0 && bytes.size() != static_cast<std::size_t>(info.st_size)))
+        throw Exception(format("Cannot read file %s", path));
     return bytes;
 }
 

@@ -9,7 +9,9 @@ namespace plat {
 class Progress;
 
 // The whole content of the file at path (Windows-1252). Throws plat::Exception: "Cannot open file
-// <path>" (missing, not a regular file, not readable), "Cannot read file <path>", "Out of memory".
+// <path>" (missing, not a regular file, not readable, held locked by another program to write
+// it), "Cannot read file <path>" (a read failing, the file changed by another program while it
+// was read), "Out of memory".
 // progress, when given, hears how far the read is and may stop it (plat::Cancelled).
 std::string readFile(const std::string& path, Progress* progress = nullptr);
 
