@@ -1,6 +1,7 @@
 #include "list/ListFile.h"
 #include "platform/base/Exception.h"
 #include "platform/files/FileRead.h"
+#include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
 #include "support/ListFileBytes.h"
 #include "support/Sanitizer.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -61,6 +63,15 @@ struct FormatCase {
 };
 
 const std::string s15(15, 'a');
+
+// count lines of text, each followed by terminator.
+FormatCase repeated(const char* what, const std::string& text, const std::string& terminator, int count) {
+    FormatCase c{what, {}, Rows(static_cast<std::size_t>(count), text), terminator == "\r\n"};
+    for (int i = 0; i < count; ++i)
+        c.bytes += text + terminator;
+    return c;
+}
+
 const std::vector<FormatCase> kFormatCases = {
     {"two rows", "AA BB\r\nCC DD\r\n", {"AA BB", "CC DD"}, true},
     {"empty file", "", {}, true},
@@ -88,7 +99,21 @@ const std::vector<FormatCase> kFormatCases = {
      std::string(100, 'x') + "\n" + std::string(33, 'y') + "\r\n" + std::string(17, 'z'),
      {std::string(100, 'x'), std::string(33, 'y'), std::string(17, 'z')},
      false},
+    // Long regular files: every row at the same place in its block, and more blocks than the
+    // row count's byte counters hold.
+    {"a long last line ending in a lone CR", std::string(40, 'x') + "\r", {std::string(40, 'x')}, false},
+    repeated("rows ended by lone CRs", "ROW", "\r", 100),
+    repeated("300 rows of 14 characters", "ABCDEFG HIJKLM", "\r\n", 300),
+    repeated("5,000 empty lines", "", "\r\n", 5000),
+    repeated("5,000 empty lines ended by LF", "", "\n", 5000),
+    repeated("5,000 empty lines ended by CR", "", "\r", 5000),
 };
+
+// The rows in byte order, for comparing what a store sorted by its own collation.
+Rows sorted(Rows rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
 
 TEST_F(ListFileTest, FileBytesGiveTheirRows) {
     for (const FormatCase& c : kFormatCases) {
@@ -102,6 +127,17 @@ TEST_F(ListFileTest, FileBytesGiveTheirRows) {
         for (std::string_view row : rows) // views into the bytes, not copies
             EXPECT_TRUE(row.empty() ||
                         (row.data() >= bytes.data() && row.data() < bytes.data() + bytes.size()));
+
+        // Open counts the rows on a path of its own before it splits them.
+        Rows opened;
+        try {
+            const std::unique_ptr<plat::RowStore> store = velmo::loadListFile(file);
+            for (std::size_t i = 0; i < store->size(); ++i)
+                opened.emplace_back(store->row(i));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "Open refused the file: " << e.what();
+        }
+        EXPECT_EQ(sorted(opened), sorted(c.rows));
     }
 }
 
