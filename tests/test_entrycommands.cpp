@@ -70,6 +70,30 @@ TEST_F(EntryCommandsTest, KeypadWithNumLockExchanges) {
     EXPECT_EQ(f.Edit1->Text(), "KUSTI POLKEE");
 }
 
+TEST_F(EntryCommandsTest, KeypadWordExchangeWithAOneLetterFirstWordOnlyEmptiesTheDisplay) {
+    TForm1& f = form();
+    // A convertible pair typed over as a whole leaves the entry commands enabled.
+    typeKeys("kusti polkee");
+    QTest::keyClick(line(f), Qt::Key_A, Qt::ControlModifier);
+    typeKeys("a kissa");
+    ASSERT_EQ(f.Edit1->Text(), "A KISSA");
+    for (Qt::Key key : {Qt::Key_4, Qt::Key_6}) {
+        SCOPED_TRACE(key == Qt::Key_4 ? "keypad 4" : "keypad 6");
+        f.Edit2->SetCaption("KULKEE POSTI"); // what an earlier exchange may have left
+        QTest::keyClick(line(f), Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(line(f), Qt::Key_Left);
+        ASSERT_EQ(f.Edit1->SelStart(), 3);
+        keypad(f, key);
+        EXPECT_EQ(f.Edit2->Caption(), "");
+        EXPECT_EQ(f.Edit1->Text(), "A KISSA");
+        EXPECT_EQ(f.Edit1->SelStart(), 3);
+        for (plat::BitBtn* b : {f.tyhjenna, f.BitBtn2, f.BitBtn4, f.BitBtn5})
+            EXPECT_TRUE(b->Enabled()) << b->Name;
+        EXPECT_EQ(focused(), line(f));
+    }
+}
+
 TEST_F(EntryCommandsTest, KeypadWithoutNumLockOnlyMovesTheCaret) {
     TForm1& f = form();
     typeKeys("kusti polkee");
