@@ -214,3 +214,30 @@ TEST_F(ListViewTest, KeysScrollTheSelectedRowIntoView) {
         EXPECT_TRUE(visible(f.ListBox1->ItemIndex())) << s.key;
     }
 }
+
+TEST_F(ListViewTest, ArrowsPastTheVisibleRowsScrollByOneRow) {
+    TForm1& f = form();
+    load(numbered(100, "RIVI "));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, rowRect(0).center());
+    ASSERT_EQ(f.ListBox1->ItemIndex(), 0);
+    const int whole = view()->viewport()->height() / rowRect(0).height();
+    ASSERT_GT(whole, 2);
+    // Down to the last row that shows whole: the list stays.
+    for (int i = 1; i < whole; ++i)
+        QTest::keyClick(view(), Qt::Key_Down);
+    ASSERT_EQ(f.ListBox1->ItemIndex(), whole - 1);
+    ASSERT_EQ(f.ListBox1->TopIndex(), 0);
+    for (int step = 1; step <= 2; ++step) {
+        QTest::keyClick(view(), Qt::Key_Down);
+        EXPECT_EQ(f.ListBox1->ItemIndex(), whole - 1 + step);
+        EXPECT_EQ(f.ListBox1->TopIndex(), step) << "one row further down";
+        EXPECT_LE(rowRect(f.ListBox1->ItemIndex()).bottom(), view()->viewport()->rect().bottom());
+    }
+    // Up to the first visible row, then one past it.
+    while (f.ListBox1->ItemIndex() > f.ListBox1->TopIndex())
+        QTest::keyClick(view(), Qt::Key_Up);
+    ASSERT_EQ(f.ListBox1->TopIndex(), 2);
+    QTest::keyClick(view(), Qt::Key_Up);
+    EXPECT_EQ(f.ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(f.ListBox1->TopIndex(), 1) << "one row further up";
+}
