@@ -70,6 +70,30 @@ TEST_F(ListCommandsTest, AddingSelectsTheRowAndClearsTheEntry) {
     EXPECT_EQ(f.rivi->Caption(), "Valittu rivi: 1");
 }
 
+TEST_F(ListCommandsTest, AnAddedRowBecomesTheFirstVisibleRowWhereverItSorts) {
+    TForm1& f = form();
+    // 300 rows of letters, AAA AA to LNA AA, as the entry takes no digits.
+    std::vector<std::string> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(std::string{char('A' + i / 26), char('A' + i % 26), 'A'} + " AA");
+    load(rows);
+    QApplication::processEvents();
+    ASSERT_EQ(f.ListBox1->TopIndex(), 0);
+    auto* view = static_cast<QAbstractItemView*>(qtWidget(f.ListBox1));
+    const int wholeRows = viewport()->height() / view->visualRect(view->model()->index(0, 0)).height();
+    // The first sorts below the visible rows, the second just below the first, which shows;
+    // the last sorts at the end, which the list scrolls to as far as it can.
+    for (const char* typed : {"FFF BB", "FFG BB", "LZZ BB"}) {
+        SCOPED_TRACE(typed);
+        add(typed);
+        const int r = f.ListBox1->ItemIndex();
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(f.ListBox1->Items[r], typed);
+        EXPECT_EQ(f.ListBox1->TopIndex(), std::min(r, f.ListBox1->Items.Count() - wholeRows));
+    }
+    EXPECT_GT(f.ListBox1->ItemIndex(), f.ListBox1->Items.Count() - wholeRows) << "the end was reached";
+}
+
 TEST_F(ListCommandsTest, AddingWithANamedFileEnablesSave) {
     TForm1& f = form();
     f.document->ListFileName = "/tmp/lista.txt";
