@@ -95,6 +95,27 @@ TEST_F(WindowTest, EnterAndEscapeRunNothing) {
     EXPECT_EQ(f.Edit1->Text(), "KUSTI POLKEE");
 }
 
+TEST_F(WindowTest, ReturnAndKeypadEnterPressTheFocusedButton) {
+    TForm1& f = form();
+    typeKeys("kusti polkee");
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    for (const Key& k : {Key{Qt::Key_Return, Qt::NoModifier, "Return"},
+                         Key{Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}}) {
+        SCOPED_TRACE(k.name);
+        const std::string entry = f.Edit1->Text(), display = f.Edit2->Caption();
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), qtWidget(f.BitBtn4)); // the exchange of entry and display
+        QTest::keyClick(focused(), k.key, k.modifiers);
+        EXPECT_EQ(f.Edit1->Text(), display);
+        EXPECT_EQ(f.Edit2->Caption(), entry);
+        EXPECT_EQ(focused(), qtWidget(f.Edit1));
+    }
+}
+
 TEST_F(WindowTest, AltWithTheFirstLetterOpensAMenu) {
     TForm1& f = form();
     QTest::keyClick(qtWidget(f.Edit1), Qt::Key_M, Qt::AltModifier);
