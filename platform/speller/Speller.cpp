@@ -4,6 +4,7 @@
 
 #include <libvoikko/voikko.h>
 
+#include <mutex>
 #include <unordered_map>
 
 namespace plat {
@@ -18,30 +19,67 @@ public:
     }
 
     bool available() override {
+        const std::lock_guard lock(mutex_);
         open();
         return handle_ != nullptr;
     }
 
     bool accepts(const std::string& word) override {
-        if (!available() || word.empty())
+        // One handle for every thread that asks: Voikko's handle takes one caller at a time.
+        const std::lock_guard lock(mutex_);
+        open();
+        if (!handle_ || word.empty())
             return false;
         // Typing asks for the same words again and again (the first word stays while the second
         // grows); the dictionary lookup is the expensive part.
         if (auto known = seen_.find(word); known != seen_.end())
             return known->second;
-        std::wstring wide;
-        wide.reserve(word.size());
-        for (unsigned char c : word)
-            wide.push_back(static_cast<wchar_t>(win1252::toUnicode(c)));
-        const bool ok = voikkoSpellUcs4(handle_, wide.c_str()) == VOIKKO_SPELL_OK;
+        const bool ok = voikkoSpellUcs4(handle_, wide(word).c_str()) == VOIKKO_SPELL_OK;
         if (seen_.size() >= kMaxSeen)
             seen_.clear();
         seen_.emplace(word, ok);
         return ok;
     }
 
+    std::vector<WordAnalysis> analyze(const std::string& word) override {
+        const std::lock_guard lock(mutex_);
+        open();
+        if (!handle_ || word.empty())
+            return {};
+        if (auto known = analysed_.find(word); known != analysed_.end())
+            return known->second;
+        std::vector<WordAnalysis> readings;
+        voikko_mor_analysis** all = voikkoAnalyzeWordUcs4(handle_, wide(word).c_str());
+        for (voikko_mor_analysis** a = all; a && *a; ++a)
+            readings.push_back({narrow(voikko_mor_analysis_value_ucs4(*a, "BASEFORM")),
+                                narrow(voikko_mor_analysis_value_ucs4(*a, "CLASS")),
+                                narrow(voikko_mor_analysis_value_ucs4(*a, "STRUCTURE"))});
+        if (all)
+            voikko_free_mor_analysis(all);
+        if (analysed_.size() >= kMaxSeen)
+            analysed_.clear();
+        analysed_.emplace(word, readings);
+        return readings;
+    }
+
 private:
     static constexpr std::size_t kMaxSeen = 4096;
+
+    static std::wstring wide(const std::string& word) {
+        std::wstring w;
+        w.reserve(word.size());
+        for (unsigned char c : word)
+            w.push_back(static_cast<wchar_t>(win1252::toUnicode(c)));
+        return w;
+    }
+
+    // An absent value is the empty text.
+    static std::string narrow(const wchar_t* value) {
+        std::string s;
+        for (; value && *value; ++value)
+            s.push_back(win1252::fromUnicode(static_cast<char32_t>(*value)));
+        return s;
+    }
 
     void open() {
         if (tried_)
@@ -54,7 +92,9 @@ private:
     std::string language_;
     bool tried_ = false;
     VoikkoHandle* handle_ = nullptr;
+    std::mutex mutex_;
     std::unordered_map<std::string, bool> seen_;
+    std::unordered_map<std::string, std::vector<WordAnalysis>> analysed_;
 };
 
 std::unique_ptr<SpellBackend>& backend() {
@@ -74,6 +114,10 @@ bool Speller::available() {
 
 bool Speller::accepts(const std::string& word) {
     return backend()->accepts(word);
+}
+
+std::vector<WordAnalysis> Speller::analyze(const std::string& word) {
+    return backend()->analyze(word);
 }
 
 void Speller::setBackend(std::unique_ptr<SpellBackend> b) {
