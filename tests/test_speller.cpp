@@ -81,3 +81,43 @@ TEST(Speller, AnalysesComeFromTheBackendInUse) {
     Speller::setBackend(nullptr);
     EXPECT_EQ(Speller::analyze("KALA").at(0).baseForm, "kala");
 }
+
+TEST(Speller, CompoundMembersAndNamesFromTheReadings) {
+    ASSERT_TRUE(Speller::available()) << "voikko-fi is not installed";
+    struct Case {
+        const char* word;
+        std::vector<std::size_t> members;
+        bool nameOnly;
+    };
+    const Case cases[] = {
+        {"HINTALAPPU", {5}, false},   {"KIRJASTOAUTOSSA", {8}, false}, // inflected
+        {"APUKOULU", {3}, false},                                      // also a name, but a common word first
+        {"SANANMUUNNOS", {5}, false}, {"KALA", {}, false},
+        {"HILMA", {}, true},          {"HELSINKI", {}, true},
+        {"XQZT", {}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Speller::compoundMembers(c.word), c.members) << c.word;
+        EXPECT_EQ(Speller::isNameOnly(c.word), c.nameOnly) << c.word;
+    }
+}
+
+TEST(Speller, CompoundMembersPreferACommonReadingAndNeedAWholeStructure) {
+    struct Readings : plat::SpellBackend {
+        bool available() override { return true; }
+        bool accepts(const std::string&) override { return true; }
+        std::vector<plat::WordAnalysis> analyze(const std::string& w) override {
+            if (w == "ABCDEF")
+                return {{"Abcdef", "sukunimi", "=ii=pppp"}, {"abcdef", "nimisana", "=ppp=ppp"}};
+            if (w == "ABCD") // one letter short
+                return {{"abcd", "nimisana", "=pp=p"}};
+            return {{"Ab", "etunimi", "=ip"}, {"Ab", "sukunimi", "=ip"}};
+        }
+    };
+    Speller::setBackend(std::make_unique<Readings>());
+    EXPECT_EQ(Speller::compoundMembers("ABCDEF"), std::vector<std::size_t>{3});
+    EXPECT_FALSE(Speller::isNameOnly("ABCDEF"));
+    EXPECT_TRUE(Speller::compoundMembers("ABCD").empty());
+    EXPECT_TRUE(Speller::isNameOnly("AB"));
+    Speller::setBackend(nullptr);
+}
