@@ -1,8 +1,10 @@
 // The suggestion rules on their own, without any widget: pairs in, results out.
 
 #include "engine/Suggestions.h"
+#include "platform/speller/Speller.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace velmo;
@@ -149,4 +151,216 @@ TEST(Suggestions, SyllableRuleMovesOnsetAndTheWholeVowelRun) {
     };
     cases.insert(cases.end(), kCannotApply.begin(), kCannotApply.end());
     expectAll(cases, [](const std::string& t) { return syllableRule(t); });
+}
+
+namespace {
+
+// A dictionary of fixed words, names and compounds (UTF-8 literals).
+Dictionary fixed(const std::set<std::string>& words, const std::map<std::string, std::size_t>& compounds = {},
+                 const std::set<std::string>& names = {}) {
+    std::set<std::string> w, n;
+    std::map<std::string, std::size_t> c;
+    for (const auto& x : words)
+        w.insert(cp(x));
+    for (const auto& x : names)
+        n.insert(cp(x));
+    for (const auto& [x, at] : compounds)
+        c[cp(x)] = at;
+    Dictionary d;
+    d.isWord = [w, n](const std::string& x) { return w.count(x) > 0 || n.count(x) > 0; };
+    d.isNameOnly = [n](const std::string& x) { return n.count(x) > 0; };
+    d.members = [c](const std::string& x) {
+        const auto at = c.find(x);
+        return at == c.end() ? std::vector<std::size_t>{} : std::vector<std::size_t>{at->second};
+    };
+    return d;
+}
+
+// The result of the named rule among the suggestions for text; "—" when it cannot apply, "?" when
+// there is no such row.
+std::string resultOf(const std::string& text, const std::string& rule, const Dictionary& d) {
+    for (const auto& s : suggestionsFor(cp(text), d))
+        if (s.rule == rule)
+            return shown(s.result);
+    return "?";
+}
+
+} // namespace
+
+TEST(Suggestions, HarmonyStopsAtTheBoundaryOfACompound) {
+    struct CompoundCase {
+        std::map<std::string, std::size_t> compounds;
+        std::string text, careful, syllable;
+    };
+    const std::vector<CompoundCase> cases = {
+        {{{"APUKOULU", 3}}, "HÄLLIN APUKOULU", "ALLIN HÄPYKOULU", "ALLIN HÄPYKOULU"},
+        {{}, "HÄLLIN APUKOULU", "ALLIN HÄPYKÖYLY", "ALLIN HÄPYKÖYLY"}, // no boundary known
+        {{{"APUKOULU", 3}}, "APUKOULU HÄLLIN", "HÄPYKOULU ALLIN", "HÄPYKOULU ALLIN"},
+        {{{"MÄKIHYPPY", 4}}, "KALA MÄKIHYPPY", "MÄLÄ KAKIHYPPY", "MÄLÄ KAKIHYPPY"},
+        {{{"KALA", 9}}, "KALA MÄKI", "MÄLÄ KAKI", "MÄLÄ KAKI"}, // a boundary beyond the word
+        // Both words compounds: each first member alone follows its new head.
+        {{{"APUKOULU", 3}, {"HÄPYKÖYLY", 4}},
+         "APUKOULU HÄPYKÖYLY",
+         "HÄPYKOULU APUKÖYLY",
+         "HÄPYKOULU APUKÖYLY"},
+    };
+    for (const auto& c : cases) {
+        const Dictionary d = fixed({}, c.compounds);
+        EXPECT_EQ(shown(carefulRule(cp(c.text), d)), cp(c.careful)) << c.text;
+        EXPECT_EQ(shown(syllableRule(cp(c.text), d)), cp(c.syllable)) << c.text;
+    }
+}
+
+TEST(Suggestions, ALongHeadKeepsItsLengthUnlessOnlyItsSecondHalfMakesWords) {
+    struct LongCase {
+        std::set<std::string> words;
+        std::string text, expected;
+    };
+    const std::vector<LongCase> cases = {
+        {{"KOINA", "VISKI"}, "VIINA KOSKI", "KOINA VISKI"},
+        {{"KOINA", "VISKI"}, "KOSKI VIINA", "VISKI KOINA"},          // the long head second
+        {{"KOONA", "KOINA", "VISKI"}, "VIINA KOSKI", "KOONA VISKI"}, // the kept length makes words
+        {{"KOINA"}, "VIINA KOSKI", "KOONA VISKI"},                   // no word on the other side
+        {{"KUAMU", "HAUSI"}, "HAAMU KUUSI", "KUAMU HAUSI"},          // both heads long
+        {{"KUUMU", "HAUSI"}, "HAAMU KUUSI", "KUUMU HAUSI"},          // only the second
+        {{}, "HAAMU KUUSI", "KUUMU HAASI"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(carefulRule(cp(c.text), fixed(c.words))), cp(c.expected)) << c.text;
+    EXPECT_EQ(shown(carefulRule(cp("VIINA KOSKI"))), cp("KOONA VISKI")); // no word check
+}
+
+TEST(Suggestions, SyllableRuleFollowsTheNewVowelHarmony) {
+    struct SyllableCase {
+        std::set<std::string> words;
+        std::string text, expected;
+    };
+    const std::vector<SyllableCase> cases = {
+        {{}, "HAUVA LÄÄHÄTTÄÄ", "LÄÄVÄ HAUHATTAA"},
+        {{}, "MÖKKI TALO", "TAKKI MÖLÖ"},
+        {{}, "KYLÄ PUTKI", "PULA KYTKI"},
+        {{}, "VIENO HÄNTÄ", "HÄNÖ VIENTÄ"},       // a neutral run keeps the rest
+        {{"LITA"}, "PÖYTÄ LILJA", "LITA PÖYLJÄ"}, // ... unless the word check finds a word
+        {{}, "PÖYTÄ LILJA", "LITÄ PÖYLJÄ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(syllableRule(cp(c.text), fixed(c.words))), cp(c.expected)) << c.text;
+}
+
+TEST(Suggestions, OneCompoundWordIsThePairOfItsMembers) {
+    const Dictionary d = fixed({"LANTA", "HIPPU"}, {{"HINTALAPPU", 5}});
+    for (const std::string text : {"HINTALAPPU", "HINTALAPPU "}) {
+        const auto all = suggestionsFor(cp(text), d);
+        ASSERT_EQ(all.size(), 4u) << text;
+        const std::vector<std::string> expected = {"LANTA HIPPU", "LANTA HIPPU", "LINTA HAPPU",
+                                                   "LANTA HIPPU"};
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(shown(all[i].result), expected[i]) << text << " " << all[i].rule;
+        EXPECT_EQ(marksText(all[1].words), cp("kyllä, kyllä"));
+    }
+    // A word of one member, or one whose members are not known, stays a single word.
+    for (const std::string text : {"KALA", "HINTALAPPU"}) {
+        for (const auto& s : suggestionsFor(cp(text), text == "KALA" ? d : fixed({})))
+            EXPECT_EQ(shown(s.result), "—") << text << " " << s.rule;
+    }
+    // Two words are a pair as they are, compounds or not.
+    EXPECT_EQ(resultOf("HINTALAPPU KALA", "Tarkka", d), "KANTALAPPU HILA");
+}
+
+TEST(Suggestions, APhraseAddsTheRulesOnItsOuterWords) {
+    const Dictionary d = fixed({});
+    struct PhraseCase {
+        std::string text, outerCareful; // "" when there are no rows of the outer words
+    };
+    const std::vector<PhraseCase> cases = {
+        {"ANTTI JA HILMA", "HINTTI JA ALMA"},
+        {"ANTTI JA HILMA ON", "HINTTI JA ALMA ON"}, // function words at either end stay
+        {"ON ANTTI JA HILMA", "ON HINTTI JA ALMA"},
+        {"KUSTI POLKEE KOVAA", "KOSTI POLKEE KUVAA"},
+        {"KUSTI POLKEE KOVAA ", "KOSTI POLKEE KUVAA"}, // a space typed after the last word
+        {"KALA JA MUU SANA", "SALA JA MUU KANA"},
+        {"KUSTI POLKEE", ""},
+        {"ANTTI HILMA JA", ""}, // the outer words are the first two
+        {"JA ON EI", ""},
+        {"ANTTI  JA HILMA", ""}, // an empty word
+    };
+    for (const auto& c : cases) {
+        const auto all = suggestionsFor(cp(c.text), d);
+        if (c.outerCareful.empty()) {
+            EXPECT_EQ(all.size(), 4u) << c.text;
+            continue;
+        }
+        ASSERT_EQ(all.size(), 8u) << c.text;
+        EXPECT_EQ(all[5].rule, "Tarkka (reunasanat)");
+        EXPECT_EQ(shown(all[5].result), cp(c.outerCareful)) << c.text;
+        // The rows of the first two words stay first, as they were.
+        EXPECT_EQ(shown(all[1].result), shown(carefulRule(cp(c.text)))) << c.text;
+    }
+    const auto all = suggestionsFor(cp("ANTTI JA HILMA"), d);
+    const std::vector<std::string> names = {"Kaksi kirjainta", "Tarkka", "Konsonantit", "Tavu"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(all[i].rule, names[i]);
+        EXPECT_EQ(all[i + 4].rule, names[i] + " (reunasanat)");
+        EXPECT_FALSE(all[i].about.empty());
+        EXPECT_NE(all[i + 4].about, all[i].about);
+    }
+    EXPECT_EQ(shown(all[4].result), cp("HITTI JA ANLMA"));
+    EXPECT_EQ(shown(all[6].result), cp("HANTTI JA ILMA"));
+}
+
+TEST(Suggestions, EachWordIsMarkedAWordANameOrNeither) {
+    const Dictionary d = fixed({"HARJA", "POSTI"}, {}, {"TALONEN"});
+    const auto tarja = suggestionsFor("TARJA HALONEN", d);
+    EXPECT_EQ(marksText(tarja[1].words), cp("kyllä, nimi"));
+    EXPECT_TRUE(allWords(tarja[1]));
+    const auto kusti = suggestionsFor("KUSTI POLKEE", d);
+    EXPECT_EQ(marksText(kusti[1].words), cp("kyllä, ei"));
+    EXPECT_FALSE(allWords(kusti[1]));
+    // Without a word check nothing is marked, and nothing stands out.
+    const auto unchecked = suggestionsFor("TARJA HALONEN", Dictionary{});
+    EXPECT_TRUE(unchecked[1].words.empty());
+    EXPECT_EQ(marksText(unchecked[1].words), "");
+    EXPECT_FALSE(allWords(unchecked[1]));
+    // A name the check does not take as a word is no name either.
+    Dictionary loose = d;
+    loose.isNameOnly = [](const std::string&) { return true; };
+    EXPECT_EQ(marksText(suggestionsFor("KUSTI POLKEE", loose)[1].words), cp("nimi, ei"));
+}
+
+// Well-known pairs and their accepted careful answers, with the real dictionary deciding.
+TEST(Suggestions, WellKnownPairsGiveTheirAcceptedAnswers) {
+    ASSERT_TRUE(plat::Speller::available()) << "voikko-fi is not installed";
+    const Dictionary d{plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
+    struct Known {
+        std::string text, rule, expected;
+    };
+    const std::vector<Known> known = {
+        {"KUSTI POLKEE", "Tarkka", "POSTI KULKEE"},
+        {"PAKKO MENNÄ", "Tarkka", "MEKKO PANNA"},
+        {"HYVÄÄ HUOMENTA", "Tarkka", "HUVAA HYÖMENTÄ"},
+        {"ILTA MUKAVA", "Tarkka", "MULTA IKÄVÄ"},
+        {"URHO KEKKONEN", "Tarkka", "KERHO UKKONEN"},
+        {"TARJA HALONEN", "Tarkka", "HARJA TALONEN"},
+        {"KALLE PÄÄTALO", "Tarkka", "PÄLLE KAATALO"},
+        {"PAAVO LIPPONEN", "Tarkka", "LIIVO PAPPONEN"},
+        {"MAUNO KOIVISTO", "Tarkka", "KOUNO MAIVISTO"},
+        {"MAIJA POPPANEN", "Tarkka", "POIJA MAPPANEN"},
+        {"MIKA HÄKKINEN", "Tarkka", "HÄKÄ MIKKINEN"},
+        {"TEEMU SELÄNNE", "Tarkka", "SEEMU TELÄNNE"},
+        {"JUKKA PUOTILA", "Tarkka", "PUKKA JUOTILA"},
+        {"MARTTI AHTISAARI", "Tarkka", "ARTTI MAHTISAARI"},
+        {"LIPPU LUUKKU", "Tarkka", "LUPPU LIIKKU"},
+        {"VIINA KOSKI", "Tarkka", "KOINA VISKI"}, // a long head settled by the dictionary
+        {"HAAMU KONTTI", "Tarkka", "KOOMU HANTTI"},
+        {"VIENO HUNTTI", "Tarkka", "HUONO VINTTI"},
+        {"HÄLLIN APUKOULU", "Tarkka", "ALLIN HÄPYKOULU"}, // compounds
+        {"HÄLLIN APUKOULU", "Tavu", "ALLIN HÄPYKOULU"},
+        {"HINTALAPPU", "Tarkka", "LANTA HIPPU"},
+        {"TUKKIJOKI", "Tarkka", "JOKKI TUKI"},
+        {"MAITOTYTTÖ", "Tarkka", "TYITÖ MATTO"},
+        {"ANTTI JA HILMA", "Tarkka (reunasanat)", "HINTTI JA ALMA"}, // phrases
+        {"KUSTI POLKEE KOVAA", "Tarkka (reunasanat)", "KOSTI POLKEE KUVAA"},
+    };
+    for (const auto& k : known)
+        EXPECT_EQ(resultOf(k.text, k.rule, d), cp(k.expected)) << k.text << " " << k.rule;
 }

@@ -16,17 +16,6 @@ constexpr const char* kCannotApply = "\x97"; // an em dash
 
 enum Column { RuleColumn, ResultColumn, WordsColumn };
 
-// "kyllä" or "ei" for each word of a result, in order.
-std::string wordMarks(const std::vector<bool>& words) {
-    std::string marks;
-    for (bool word : words) {
-        if (!marks.empty())
-            marks += ", ";
-        marks += word ? "kyll\xE4" : "ei";
-    }
-    return marks;
-}
-
 } // namespace
 
 void TForm1::Ehdotukset1Click(Sender) {
@@ -37,7 +26,7 @@ void TForm1::Ehdotukset1Click(Sender) {
     if (Ehdotukset->RowCount() == 0) {
         // The rule names are in place before the window first opens, to size its columns.
         Ehdotukset->setColumns({SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle});
-        const auto rules = suggestionsFor("", {});
+        const auto rules = suggestionsFor("", Dictionary{});
         Ehdotukset->SetRowCount(static_cast<int>(rules.size()));
         for (int i = 0; i < static_cast<int>(rules.size()); ++i)
             Ehdotukset->setCell(i, RuleColumn, rules[static_cast<std::size_t>(i)].rule);
@@ -62,7 +51,7 @@ void TForm1::showSuggestions() {
         if (!checked)
             Ehdotukset->setCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");
         else
-            Ehdotukset->setCell(i, WordsColumn, wordMarks(s.words));
+            Ehdotukset->setCell(i, WordsColumn, marksText(s.words));
     }
 }
 
