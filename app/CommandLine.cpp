@@ -11,6 +11,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         c.action = CommandLine::Action::Help;
     else if (arguments.size() == 1 && a == "--version")
         c.action = CommandLine::Action::Version;
+    else if (arguments.size() <= 2 && a == "--muunna") {
+        c.action = CommandLine::Action::Convert;
+        if (arguments.size() == 2)
+            c.file = arguments[1];
+    }
     // A file whose name starts with "-" can still be named as ./-name.
     else if (arguments.size() == 1 && !a.empty() && a.front() != '-')
         c.file = a;
@@ -21,7 +26,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string helpText() {
     return "K\xE4ytt\xF6: velmo2 [TIEDOSTO]\n"
-           "Sananmuunnosten ker\xE4in; TIEDOSTO on lista, joka avataan heti.\n";
+           "Sananmuunnosten ker\xE4in; TIEDOSTO on lista, joka avataan heti.\n"
+           "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n";
 }
 
 std::string versionText() {

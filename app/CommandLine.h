@@ -8,9 +8,10 @@
 namespace velmo {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Usage };
+    enum class Action { Run, Help, Version, Usage, Convert };
     Action action = Action::Run;
-    // The list file to open at start (as given, in the locale's encoding); empty for none.
+    // The list file to open at start, or the file to convert (as given, in the locale's
+    // encoding); empty for none.
     std::string file;
 };
 

@@ -1,3 +1,4 @@
+#include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "platform/ProgramArguments.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     case velmo::CommandLine::Action::Usage:
         plat::printError(velmo::usageText());
         return 2;
+    case velmo::CommandLine::Action::Convert:
+        return velmo::runConversion(command.file);
     case velmo::CommandLine::Action::Run:
         break;
     }

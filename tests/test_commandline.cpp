@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"--help"},
              0,
              {},
-             "Käyttö: velmo2 [TIEDOSTO]\nSananmuunnosten keräin; TIEDOSTO on lista, joka avataan heti.\n",
+             "Käyttö: velmo2 [TIEDOSTO]\nSananmuunnosten keräin; TIEDOSTO on lista, joka avataan heti.\n"
+             "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n",
              ""},
         Case{"version", {"--version"}, 0, {}, "Velmo II " VELMO_VERSION "\n", ""},
         Case{"an unknown option", {"--frobnicate"}, 2, {}, "", kUsage},

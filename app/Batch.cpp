@@ -1,0 +1,85 @@
+#include "app/Batch.h"
+
+#include "platform/ProgramArguments.h"
+#include "platform/speller/Speller.h"
+#include "platform/text/Win1252.h"
+
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <memory>
+
+namespace velmo {
+
+namespace {
+
+constexpr const char* kCannotApply = "\x97"; // an em dash
+
+// The whole of a file, or nothing when it cannot be read.
+std::optional<std::string> readAll(std::FILE* f) {
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    if (std::ferror(f))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+std::string textOfBytes(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (utf8.hasError())
+        return std::string(bytes);
+    return plat::win1252::fromQt(text);
+}
+
+std::string convertLines(std::string_view text, const Dictionary& dictionary) {
+    std::string out;
+    out.reserve(text.size() * 8);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        out += line;
+        // As the entry holds it: upper case.
+        for (const Suggestion& s : suggestionsFor(plat::win1252::upper(line), dictionary)) {
+            out += '\t';
+            out += s.result ? *s.result : kCannotApply;
+            out += '\t';
+            out += marksText(s.words);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+int runConversion(const std::string& file) {
+    const bool fromInput = file.empty() || file == "-";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
+        fromInput ? nullptr : std::fopen(file.c_str(), "rb"), &std::fclose);
+    std::optional<std::string> bytes;
+    if (fromInput)
+        bytes = readAll(stdin);
+    else if (opened)
+        bytes = readAll(opened.get());
+    if (!bytes) {
+        const std::string name = fromInput ? "-" : plat::win1252::fromQt(QString::fromLocal8Bit(file));
+        plat::printError("velmo2: tiedostoa ei voi lukea: " + name + "\n");
+        return 2;
+    }
+    Dictionary dictionary;
+    if (plat::Speller::available())
+        dictionary = {plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
+    else
+        plat::printError("velmo2: sanatarkistus puuttuu (voikko-fi ei ole asennettu)\n");
+    plat::printOut(convertLines(textOfBytes(*bytes), dictionary));
+    return 0;
+}
+
+} // namespace velmo
