@@ -79,28 +79,24 @@ void ToolWindow::makeView() {
     table_->setAllColumnsShowFocus(true);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Columns sized once to their titles and the first contents: sizing them to every new text
-    // would lay the table out again on each keystroke.
-    table_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->header()->setStretchLastSection(true);
+    table_->header()->setStretchLastSection(false);
     QStringList titles;
     for (const auto& t : titles_)
         titles << win1252::toQt(t);
     table_->setColumnCount(static_cast<int>(titles_.size()));
     table_->setHeaderLabels(titles);
-    for (const auto& row : cells_) {
+    for (std::size_t r = 0; r < cells_.size(); ++r) {
         auto* item = new QTreeWidgetItem(table_);
-        for (std::size_t c = 0; c < row.size(); ++c)
-            item->setText(static_cast<int>(c), win1252::toQt(row[c]));
+        for (std::size_t c = 0; c < cells_[r].size(); ++c) {
+            item->setText(static_cast<int>(c), win1252::toQt(cells_[r][c]));
+            showLook(static_cast<int>(r), static_cast<int>(c));
+        }
     }
+    fitColumns();
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
     constexpr int width = 380;
-    for (int c = 0; c + 1 < table_->columnCount(); ++c) {
-        table_->resizeColumnToContents(c);
-        table_->setColumnWidth(c, std::max(table_->columnWidth(c), width / table_->columnCount()));
-    }
     // Tall enough for every row without scrolling.
     const int rowHeight = cells_.empty() ? 0 : table_->sizeHintForRow(0);
     view_->resize(width, table_->header()->sizeHint().height() + RowCount() * rowHeight +
@@ -119,6 +115,8 @@ void ToolWindow::setColumns(const std::vector<std::string>& titles) {
     titles_ = titles;
     for (auto& row : cells_)
         row.resize(titles_.size());
+    for (auto& row : hints_)
+        row.resize(titles_.size());
     if (!view_)
         return;
     QStringList shown;
@@ -126,16 +124,21 @@ void ToolWindow::setColumns(const std::vector<std::string>& titles) {
         shown << win1252::toQt(t);
     table_->setColumnCount(static_cast<int>(titles_.size()));
     table_->setHeaderLabels(shown);
+    fitColumns();
 }
 
 void ToolWindow::SetRowCount(int rows) {
-    cells_.resize(static_cast<std::size_t>(std::max(rows, 0)), std::vector<std::string>(titles_.size()));
+    const auto n = static_cast<std::size_t>(std::max(rows, 0));
+    cells_.resize(n, std::vector<std::string>(titles_.size()));
+    hints_.resize(n, std::vector<std::string>(titles_.size()));
+    bold_.resize(n, false);
     if (!view_)
         return;
     while (table_->topLevelItemCount() > rows)
         delete table_->takeTopLevelItem(table_->topLevelItemCount() - 1);
     while (table_->topLevelItemCount() < rows)
         new QTreeWidgetItem(table_);
+    growToRows();
 }
 
 const std::string& ToolWindow::cell(int row, int column) const {
@@ -147,8 +150,78 @@ void ToolWindow::setCell(int row, int column, const std::string& text) {
     if (cell == text)
         return;
     cell = text;
+    if (!view_)
+        return;
+    table_->topLevelItem(row)->setText(column, win1252::toQt(text));
+    showLook(row, column);
+}
+
+// More rows than the window shows make it taller, up to kShownRows of them; it never shrinks, so
+// the window does not jump while the rows come and go.
+void ToolWindow::growToRows() {
+    constexpr int kShownRows = 12;
+    const int rowHeight = table_->sizeHintForRow(0);
+    if (rowHeight <= 0)
+        return;
+    const int wanted = table_->header()->sizeHint().height() + std::min(RowCount(), kShownRows) * rowHeight +
+                       2 * table_->frameWidth() + 2;
+    if (wanted > view_->height())
+        view_->resize(view_->width(), wanted);
+}
+
+void ToolWindow::setCellHint(int row, int column, const std::string& hint) {
+    std::string& h = hints_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+    if (h == hint)
+        return;
+    h = hint;
     if (view_)
-        table_->topLevelItem(row)->setText(column, win1252::toQt(text));
+        showLook(row, column);
+}
+
+void ToolWindow::setRowBold(int row, bool bold) {
+    char& b = bold_.at(static_cast<std::size_t>(row));
+    if ((b != 0) == bold)
+        return;
+    b = bold;
+    if (view_)
+        for (int c = 0; c < table_->columnCount(); ++c)
+            showLook(row, c);
+}
+
+bool ToolWindow::rowBold(int row) const {
+    return bold_.at(static_cast<std::size_t>(row)) != 0;
+}
+
+void ToolWindow::setStretchColumn(int column) {
+    stretch_ = column;
+    if (view_)
+        fitColumns();
+}
+
+// A cell's font and tool tip as its row and hint say.
+void ToolWindow::showLook(int row, int column) {
+    QTreeWidgetItem* item = table_->topLevelItem(row);
+    const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(column);
+    const std::string& hint = hints_[r][c];
+    item->setToolTip(column, win1252::toQt(hint.empty() ? cells_[r][c] : hint));
+    // The table's own font, in bold or as it is.
+    const bool bold = bold_[r] != 0;
+    if (item->data(column, Qt::FontRole).isValid() != bold) {
+        QFont f = table_->font();
+        f.setBold(true);
+        item->setData(column, Qt::FontRole, bold ? QVariant(f) : QVariant());
+    }
+}
+
+// The columns fit their contents and the stretching one takes the rest of the width, so they
+// follow the window when it is resized; a text too long for its column is cut short, and its
+// tool tip shows all of it.
+void ToolWindow::fitColumns() {
+    QHeaderView* header = table_->header();
+    const int stretch =
+        stretch_ >= 0 && stretch_ < table_->columnCount() ? stretch_ : table_->columnCount() - 1;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        header->setSectionResizeMode(c, c == stretch ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 int ToolWindow::ItemIndex() const {

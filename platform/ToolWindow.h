@@ -28,6 +28,15 @@ public:
     const std::string& cell(int row, int column) const;
     // Writing the text a cell already holds does nothing.
     void setCell(int row, int column, const std::string& text);
+    // A cell's tool tip is its whole text unless it is given one of its own; the empty hint
+    // gives the text back.
+    void setCellHint(int row, int column, const std::string& hint);
+    // A row that stands out is drawn in bold.
+    void setRowBold(int row, bool bold);
+    bool rowBold(int row) const;
+    // The column that takes the width the others leave; they fit their contents. The last one
+    // unless told.
+    void setStretchColumn(int column);
     // The current row, or -1.
     int ItemIndex() const;
 
@@ -41,11 +50,17 @@ public:
 private:
     void makeView();
     void activated(int row);
+    void showLook(int row, int column);
+    void fitColumns();
+    void growToRows();
 
     Form& owner_;
     std::string caption_;
     std::vector<std::string> titles_;
     std::vector<std::vector<std::string>> cells_;
+    std::vector<std::vector<std::string>> hints_;
+    std::vector<char> bold_;
+    int stretch_ = -1;
     QPointer<ToolWindowView> view_;
     QTreeWidget* table_ = nullptr;
 };
