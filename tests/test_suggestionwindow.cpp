@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
@@ -210,4 +211,97 @@ TEST_F(SuggestionWindowTest, AHiddenWindowComputesNothing) {
     // Shown again, it catches up with the entry.
     pressF2();
     EXPECT_EQ(drawn(Careful, 1), "KOKKI FRANTTI");
+}
+
+// What Voikko makes of compounds, phrases and names, and how the rows show it.
+TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
+    plat::Speller::setBackend(nullptr);
+    TForm1& f = form();
+    pressF2();
+    auto bold = [&](int row) { return rows()->topLevelItem(row)->font(1).bold(); };
+
+    typeKeys(QString::fromUtf8("HÄLLIN APUKOULU"));
+    EXPECT_EQ(drawn(Careful, 1), cp("ALLIN HÄPYKOULU"));
+    EXPECT_EQ(drawn(Syllable, 1), cp("ALLIN HÄPYKOULU"));
+    EXPECT_EQ(drawn(Careful, 2), cp("kyllä, kyllä"));
+    EXPECT_TRUE(bold(Careful));
+    EXPECT_FALSE(bold(Consonants));                       // ÄLLIN HAPUKOULU: one word is not Finnish
+    EXPECT_EQ(f.Edit2->Caption(), cp("APLLIN HÄUKOULU")); // the display as ever
+
+    // One compound: the rows of its two members.
+    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
+    typeKeys("HINTALAPPU");
+    EXPECT_EQ(rows()->topLevelItemCount(), 4);
+    EXPECT_EQ(drawn(Careful, 1), "LANTA HIPPU");
+    EXPECT_EQ(drawn(TwoLetters, 1), "LANTA HIPPU");
+    EXPECT_TRUE(bold(Careful));
+    EXPECT_EQ(f.Edit2->Caption(), "");
+
+    // A phrase can only be pasted: the entry takes no second space from the keyboard.
+    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
+    QApplication::clipboard()->setText("ANTTI JA HILMA");
+    QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(rows()->topLevelItemCount(), 8);
+    EXPECT_EQ(drawn(5, 0), "Tarkka (reunasanat)");
+    EXPECT_EQ(drawn(5, 1), "HINTTI JA ALMA");
+    EXPECT_EQ(drawn(5, 2), cp("kyllä, kyllä, nimi")); // ALMA is a name only
+    EXPECT_TRUE(bold(5));
+    EXPECT_EQ(f.Edit2->Caption(), "JATTI AN HILMA");
+    // Every row is in sight.
+    const QRect last = rows()->visualItemRect(rows()->topLevelItem(7));
+    EXPECT_TRUE(rows()->viewport()->rect().contains(last)) << last.bottom();
+
+    // Back to a pair: the rows of the phrase go.
+    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
+    typeKeys("KUSTI POLKEE");
+    EXPECT_EQ(rows()->topLevelItemCount(), 4);
+    EXPECT_TRUE(bold(Careful));
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(drawn(r, 2).find("nimi"), std::string::npos) << r;
+}
+
+TEST_F(SuggestionWindowTest, ToolTipsTellTheRuleAndTheWholeText) {
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    std::set<QString> abouts;
+    for (int r = 0; r < 4; ++r) {
+        const QString about = rows()->topLevelItem(r)->toolTip(0);
+        EXPECT_FALSE(about.isEmpty()) << r;
+        EXPECT_FALSE(about.contains('\n')) << r;
+        abouts.insert(about);
+        EXPECT_EQ(rows()->topLevelItem(r)->toolTip(1), rows()->topLevelItem(r)->text(1)) << r;
+        EXPECT_EQ(rows()->topLevelItem(r)->toolTip(2), rows()->topLevelItem(r)->text(2)) << r;
+    }
+    EXPECT_EQ(abouts.size(), 4u);
+    EXPECT_TRUE(rows()->topLevelItem(Careful)->toolTip(0).contains("vokaalisointu"));
+    // A tool tip follows its cell as the entry changes.
+    typeKeys("A");
+    EXPECT_EQ(rows()->topLevelItem(Careful)->toolTip(1), "KOOMU HANTTIA");
+}
+
+TEST_F(SuggestionWindowTest, ColumnsFitTheirContentsAndFollowTheWidth) {
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    QHeaderView* header = rows()->header();
+    auto fits = [&] {
+        for (int c : {0, 2})
+            for (int r = 0; r < rows()->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = rows()->topLevelItem(r);
+                QFont font = rows()->font();
+                font.setBold(item->font(c).bold());
+                if (QFontMetrics(font).horizontalAdvance(item->text(c)) >= header->sectionSize(c))
+                    return false;
+            }
+        const int sum = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2);
+        return sum == rows()->viewport()->width();
+    };
+    EXPECT_TRUE(fits());
+    const int narrow = header->sectionSize(1);
+    toolWindow()->resize(toolWindow()->width() + 200, toolWindow()->height());
+    ASSERT_TRUE(waitFor([&] { return header->sectionSize(1) == narrow + 200; }));
+    EXPECT_TRUE(fits());
+    // A longer word mark widens its column; the result column gives the room.
+    useWords({"KOOMU", "HANTTI"});
+    typeKeys("I");
+    EXPECT_TRUE(fits());
 }

@@ -1,5 +1,5 @@
-// The suggestions window: for the entry, each rule's result and whether its words are Finnish.
-// Nothing is computed while the window is hidden.
+// The suggestions window: for the entry, each rule's result and whether its words are Finnish; a
+// row whose words all are stands out. Nothing is computed while the window is hidden.
 
 #include "engine/Suggestions.h"
 #include "platform/Edit.h"
@@ -26,6 +26,7 @@ void TForm1::Ehdotukset1Click(Sender) {
     if (Ehdotukset->RowCount() == 0) {
         // The rule names are in place before the window first opens, to size its columns.
         Ehdotukset->setColumns({SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle});
+        Ehdotukset->setStretchColumn(ResultColumn);
         const auto rules = suggestionsFor("", Dictionary{});
         Ehdotukset->SetRowCount(static_cast<int>(rules.size()));
         for (int i = 0; i < static_cast<int>(rules.size()); ++i)
@@ -39,19 +40,21 @@ void TForm1::showSuggestions() {
     if (!Ehdotukset->Visible())
         return;
     const bool checked = plat::Speller::available();
-    WordTest isWord;
+    Dictionary dictionary;
     if (checked)
-        isWord = [](const std::string& word) { return plat::Speller::accepts(word); };
-    const auto all = suggestionsFor(Edit1->Text(), isWord);
+        dictionary = {plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
+    const auto all = suggestionsFor(Edit1->Text(), dictionary);
     Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Suggestion& s = all[static_cast<std::size_t>(i)];
         Ehdotukset->setCell(i, RuleColumn, s.rule);
+        Ehdotukset->setCellHint(i, RuleColumn, s.about);
         Ehdotukset->setCell(i, ResultColumn, s.result ? *s.result : kCannotApply);
         if (!checked)
             Ehdotukset->setCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");
         else
             Ehdotukset->setCell(i, WordsColumn, marksText(s.words));
+        Ehdotukset->setRowBold(i, allWords(s));
     }
 }
 
