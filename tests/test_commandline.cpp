@@ -2,7 +2,9 @@
 // or a file manager would, in an X server of its own, and looks at what it printed, how it ended
 // and which windows it showed.
 
+#include "support/ChildProcess.h"
 #include "support/FormFixture.h"
+#include "support/VirtualDisplay.h"
 
 #include "platform/ProgramArguments.h"
 #include "platform/base/Exception.h"
@@ -18,34 +20,10 @@
 #include <cctype>
 #include <memory>
 
+using testing_support::VirtualDisplay;
 using testing_support::waitFor;
 
 namespace {
-
-// A private X server: the program's windows are shown for real and nothing else is there.
-class XServer {
-public:
-    XServer() {
-        process_.setProgram("Xvfb");
-        process_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        process_.start();
-        if (!process_.waitForStarted())
-            return;
-        waitFor([this] { return process_.canReadLine(); }, 20000);
-        const QByteArray line = process_.readLine().trimmed();
-        if (!line.isEmpty())
-            display_ = ":" + QString::fromLatin1(line);
-    }
-    ~XServer() {
-        process_.terminate();
-        process_.waitForFinished();
-    }
-    const QString& display() const { return display_; }
-
-private:
-    QProcess process_;
-    QString display_;
-};
 
 struct Window {
     QString name;
@@ -112,12 +90,13 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<XServer>(); }
+    // A private X server: the program's windows are shown for real and nothing else is there.
+    static void SetUpTestSuite() { server = std::make_unique<VirtualDisplay>(); }
     static void TearDownTestSuite() { server.reset(); }
-    static std::unique_ptr<XServer> server;
+    static std::unique_ptr<VirtualDisplay> server;
 };
 
-std::unique_ptr<XServer> CommandLineTest::server;
+std::unique_ptr<VirtualDisplay> CommandLineTest::server;
 
 TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     const Case& c = GetParam();
@@ -137,6 +116,7 @@ TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
+    testing_support::endWithThisProcess(program);
     program.start(VELMO2_EXECUTABLE, c.arguments);
     ASSERT_TRUE(program.waitForStarted());
 

@@ -1,7 +1,9 @@
 // The real program under a real window manager: the main window and a message dialog stand
 // centred on the screen with their frames, as the user sees them.
 
+#include "support/ChildProcess.h"
 #include "support/FormFixture.h"
+#include "support/VirtualDisplay.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,7 +15,9 @@
 
 #include <memory>
 
+using testing_support::VirtualDisplay;
 using testing_support::waitFor;
+using testing_support::waitWhileRunning;
 
 namespace {
 
@@ -22,12 +26,10 @@ const QSize kScreen(1280, 1024);
 // A process of the test's own, ended with the test.
 class Child {
 public:
-    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-          bool quiet = true) {
-        if (quiet) {
-            process_.setStandardOutputFile(QProcess::nullDevice());
-            process_.setStandardErrorFile(QProcess::nullDevice());
-        }
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        testing_support::endWithThisProcess(process_);
         process_.setProgram(program);
         process_.setArguments(arguments);
         process_.setProcessEnvironment(env);
@@ -55,24 +57,18 @@ protected:
                 GTEST_SKIP() << tool << " is not installed";
         ASSERT_TRUE(home_.isValid());
         env_ = QProcessEnvironment::systemEnvironment();
-        server_ = std::make_unique<Child>(
-            "Xvfb",
-            QStringList{"-displayfd", "1", "-screen", "0",
-                        QString("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()), "-nolisten", "tcp"},
-            env_, false);
-        ASSERT_TRUE(waitFor([this] { return server_->process().canReadLine(); }, 20000));
-        env_.insert("DISPLAY", ":" + QString::fromLatin1(server_->process().readLine().trimmed()));
+        server_ = std::make_unique<VirtualDisplay>(kScreen);
+        ASSERT_FALSE(server_->display().isEmpty()) << "no X server";
+        env_.insert("DISPLAY", server_->display());
         env_.insert("HOME", home_.path());
         env_.insert("XDG_CONFIG_HOME", home_.path());
         // The program draws on that server, whatever platform the test itself runs on.
         env_.insert("QT_QPA_PLATFORM", "xcb");
         manager_ = std::make_unique<Child>("openbox", QStringList{}, env_);
         // Openbox names itself before it takes over the screen; the client list comes once it has.
-        ASSERT_TRUE(waitFor(
-            [this] {
-                return run("xprop", {"-root", "_NET_CLIENT_LIST"}).contains("window id");
-            },
-            20000));
+        ASSERT_TRUE(waitWhileRunning(manager_->process(), [this] {
+            return run("xprop", {"-root", "_NET_CLIENT_LIST"}).contains("window id");
+        })) << "openbox ended";
     }
 
     QString run(const QString& tool, const QStringList& arguments) {
@@ -109,9 +105,9 @@ protected:
     }
 
     // Waits for the window to settle centred; fails with where it stands.
-    void expectCentred(const QString& name) {
+    void expectCentred(const QString& name, const QProcess& program) {
         QString id;
-        ASSERT_TRUE(waitFor([&] { return !(id = windowNamed(name)).isEmpty(); }, 60000))
+        ASSERT_TRUE(waitWhileRunning(program, [&] { return !(id = windowNamed(name)).isEmpty(); }))
             << name.toStdString();
         QRect frame;
         const QPointF centre(kScreen.width() / 2.0, kScreen.height() / 2.0);
@@ -127,7 +123,7 @@ protected:
 
     QTemporaryDir home_;
     QProcessEnvironment env_;
-    std::unique_ptr<Child> server_;
+    std::unique_ptr<VirtualDisplay> server_;
     std::unique_ptr<Child> manager_;
 };
 
@@ -135,10 +131,10 @@ protected:
 
 TEST_F(WindowManagerTest, TheWindowAndAMessageStandCentredWithTheirFrames) {
     Child program(VELMO2_EXECUTABLE, {}, env_);
-    expectCentred("Velmo II");
+    expectCentred("Velmo II", program.process());
     // Muokkaa, Vie listaan with the entry empty: the information message.
     run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Velmo II$", "windowactivate", "--sync"});
     run("xdotool", {"key", "alt+m", "sleep", "0.5", "key", "v", "sleep", "0.2", "key", "Return"});
-    expectCentred("Information");
+    expectCentred("Information", program.process());
     run("xdotool", {"key", "Return"});
 }

@@ -1,5 +1,6 @@
 #include "PrivateCups.h"
 
+#include "ChildProcess.h"
 #include "FormFixture.h"
 
 #include <QDir>
@@ -125,6 +126,7 @@ PrivateCups::PrivateCups() {
     cupsd_ = std::make_unique<QProcess>();
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
     cupsd_->setStandardOutputFile(d + "/log/cupsd.out");
+    endWithThisProcess(*cupsd_);
     cupsd_->start(binary, {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
     if (!cupsd_->waitForStarted(10000)) {
         error_ = "the scheduler did not start";
@@ -138,18 +140,15 @@ PrivateCups::PrivateCups() {
     qunsetenv("LPDEST");
     cupsSetServer(socket_.toLocal8Bit().constData());
 
-    const bool up = waitFor(
-        [&] {
-            if (cupsd_->state() == QProcess::NotRunning)
-                return true;
-            http_t* http = httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_UNSPEC,
-                                        HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
-            if (!http)
-                return false;
-            httpClose(http);
-            return true;
-        },
-        15000);
+    // However slowly it comes up: it is waited for as long as it runs.
+    const bool up = waitWhileRunning(*cupsd_, [&] {
+        http_t* http = httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_UNSPEC,
+                                    HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+        if (!http)
+            return false;
+        httpClose(http);
+        return true;
+    });
     started_ = up && cupsd_->state() == QProcess::Running;
     if (!started_) {
         QFile log(d + "/log/cupsd.out");
@@ -168,6 +167,10 @@ PrivateCups::~PrivateCups() {
         cupsd_->waitForFinished(5000);
     }
     cupsSetServer(nullptr);
+}
+
+qint64 PrivateCups::schedulerPid() const {
+    return cupsd_ ? cupsd_->processId() : 0;
 }
 
 bool PrivateCups::admin(const QStringList& args) {

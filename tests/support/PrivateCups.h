@@ -24,6 +24,7 @@ public:
     PrivateCups& operator=(const PrivateCups&) = delete;
 
     bool started() const { return started_; }
+    qint64 schedulerPid() const;
     const QString& error() const { return error_; }
 
     // A queue whose device writes PDF to output(name); made the default when asked.
