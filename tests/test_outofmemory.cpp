@@ -13,8 +13,11 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <fstream>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -34,14 +37,16 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
     if (kAddressSanitizer)
         GTEST_SKIP() << "under the address sanitizer, which ends the process instead of throwing";
     TForm1& f = form();
-    // A list of 48 MB, so that writing it out needs more than the memory left.
+    // A list of 84 MB, so that writing it out needs more than the memory left, and more than
+    // the 64 MB heap of a thread's allocator arena can hold: the allocator cannot find that much
+    // within address space it already has.
     QTemporaryDir dir;
     const std::string file = dir.filePath("iso.txt").toStdString();
     {
         std::ofstream out(file, std::ios::binary);
         // Rows that differ from their first bytes on: the test is about memory, not sorting.
         const std::string tail = " " + std::string(3990, 'A');
-        for (int i = 0; i < 12000; ++i)
+        for (int i = 0; i < 21000; ++i)
             out << "RIVI " << i << tail << "\r\n";
     }
     const qint64 size = QFile(QString::fromStdString(file)).size();
@@ -54,22 +59,44 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
     typeKeys("kala putki");
     ASSERT_TRUE(press(f.BitBtn2));
 
-    // Painting starts helper threads, which a tight limit would refuse: paint first, and let
-    // the error box be read rather than shown.
+    // Painting starts helper threads: paint first, so that the save below paints nothing.
     QApplication::processEvents();
     qtWindow(f)->repaint();
-    plat::ErrorBox::setNextAnswer();
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
-    rlimit tight = old;
-    tight.rlim_cur = addressSpaceBytes() + (24u << 20);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    const bool pressed = press(f.BitBtn7);
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
-
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(plat::ErrorBox::last(), "Out of memory.");
-    EXPECT_TRUE(f.BitBtn7->Enabled()) << "the save failed";
+    // The save runs in a child of this process, where the limit is set: there only this one
+    // thread runs and no event loop, so nothing but the save takes or gives back memory
+    // between measuring and saving, however loaded the machine is. The child tells what it saw.
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        plat::ErrorBox::setNextAnswer(); // read rather than shown
+        rlimit tight{};
+        getrlimit(RLIMIT_AS, &tight);
+        tight.rlim_cur = addressSpaceBytes() + (24u << 20);
+        std::string seen = "no limit";
+        if (setrlimit(RLIMIT_AS, &tight) == 0) {
+            seen = !press(f.BitBtn7) ? "not pressed" : plat::ErrorBox::last().value_or("no error box");
+            seen += f.BitBtn7->Enabled() ? ", Save enabled" : ", Save disabled";
+        }
+        const ssize_t written = write(report[1], seen.data(), seen.size());
+        _exit(written == static_cast<ssize_t>(seen.size()) ? 0 : 1);
+    }
+    close(report[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            seen.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    close(report[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    EXPECT_EQ(seen, "Out of memory., Save enabled") << "Save enabled: the save failed";
     EXPECT_EQ(QFile(QString::fromStdString(file)).size(), size) << "the file as it was";
 }
 
