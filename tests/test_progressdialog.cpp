@@ -65,6 +65,17 @@ TEST(ProgressDialogTest, ALongTaskShowsItsProgressAndItsButtonStopsIt) {
         int paints = 0;
         bool modal = false;
     } seen;
+    // The upper bound is counted in delays, not in wall time, so that a loaded machine does not
+    // decide: a timer of the box's delay, started with the task, has ticked at most three times
+    // before it finds the box up.
+    int delays = 0, delaysBeforeTheBox = -1;
+    QTimer delay;
+    delay.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&delay, &QTimer::timeout, &window, [&] {
+        if (delaysBeforeTheBox < 0 && shownBox())
+            delaysBeforeTheBox = delays;
+        ++delays;
+    });
     QElapsedTimer clock;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, [&] {
@@ -73,15 +84,19 @@ TEST(ProgressDialogTest, ALongTaskShowsItsProgressAndItsButtonStopsIt) {
             seen = {clock.elapsed(), box->windowTitle(), box->labelText(), window.paints, box->isModal()};
         }
         // The user presses the button once the bar shows how far the task is.
-        if (box && box->value() == box->maximum() / 4)
+        if (box && box->value() == box->maximum() / 4 && delaysBeforeTheBox >= 0)
             QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
     });
     watch.start(10);
     const int paintsBefore = window.paints;
     clock.start();
+    delay.start(ProgressDialog::showDelay());
     EXPECT_THROW(ProgressDialog::run("Velmo II", "lista\xE4.txt", untilCancelled), plat::Cancelled);
 
+    EXPECT_EQ(ProgressDialog::showDelay(), 500ms) << "the user's delay: half a second";
     EXPECT_GE(seen.afterMs, 450) << "the box waits half a second";
+    EXPECT_GE(delaysBeforeTheBox, 0) << "the box showed";
+    EXPECT_LE(delaysBeforeTheBox, 3) << "the box shows once its delay has passed";
     EXPECT_EQ(seen.caption, "Velmo II");
     EXPECT_EQ(seen.label, QString::fromUtf8("lista\u00e4.txt"));
     EXPECT_TRUE(seen.modal);
