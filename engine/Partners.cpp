@@ -1,0 +1,170 @@
+#include "engine/Partners.h"
+
+#include <algorithm>
+#include <barrier>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+
+namespace velmo {
+namespace {
+
+// The two words of a careful result of two single words.
+std::pair<std::string, std::string> wordsOf(const std::string& result) {
+    const auto space = result.find(' ');
+    return {result.substr(0, space), space == std::string::npos ? std::string() : result.substr(space + 1)};
+}
+
+bool ofUsualLength(const std::string& word) {
+    return word.size() >= 5 && word.size() <= 10;
+}
+
+auto rankKey(const Partner& p) {
+    const auto [first, second] = wordsOf(p.result);
+    return std::make_tuple(p.kinds[0].inflected + p.kinds[1].inflected,
+                           p.kinds[0].nameOnly + p.kinds[1].nameOnly,
+                           p.kinds[0].compound + p.kinds[1].compound,
+                           !ofUsualLength(first) + !ofUsualLength(second), -p.inList, p.word);
+}
+
+// A run of candidates that share a head.
+struct Run {
+    const Lexicon* lexicon;
+    std::size_t lexiconIndex;
+    const Lexicon::Group* group;
+};
+
+// One thread's share of the work, with its own test and its memory of the words it checked: the
+// careful rule asks again for the same words (a neutral head tries both harmonies), and many
+// candidates give the same second word.
+class Worker {
+public:
+    Worker(const std::string& word, const WordTest& test) : word_(word), test_(test) {
+        memo_ = [this](const std::string& w) { return isWord(w); };
+    }
+
+    bool isWord(const std::string& w) {
+        auto [at, fresh] = checked_.try_emplace(w, false);
+        if (fresh)
+            at->second = test_(w);
+        return at->second;
+    }
+
+    // The first result word takes only the candidate's head: one check stands for the whole run.
+    // The head alone stands for the candidates, so that the second word asks next to nothing.
+    bool headPasses(const Run& run) {
+        const auto result = carefulRule(word_ + " " + run.group->head, memo_);
+        return result && isWord(wordsOf(*result).first);
+    }
+
+    void tryCandidate(const std::string& candidate, std::vector<Partner>& found) {
+        if (candidate == word_)
+            return;
+        const auto result = carefulRule(word_ + " " + candidate, memo_);
+        if (!result)
+            return;
+        const auto [first, second] = wordsOf(*result);
+        // A pair that only gives itself back (the same head) finds nothing.
+        if ((first == word_ && second == candidate) || (first == candidate && second == word_))
+            return;
+        if (isWord(first) && isWord(second))
+            found.push_back({candidate, *result, {}, 0});
+    }
+
+private:
+    const std::string& word_;
+    const WordTest& test_;
+    WordTest memo_;
+    std::unordered_map<std::string, bool> checked_;
+};
+
+} // namespace
+
+PartnerWordProblem partnerWordProblem(const std::string& word) {
+    if (word.empty())
+        return PartnerWordProblem::Missing;
+    if (word.find(' ') != std::string::npos)
+        return PartnerWordProblem::NotOneWord;
+    if (!std::all_of(word.begin(), word.end(), isLetter))
+        return PartnerWordProblem::NotLetters;
+    if (headOf(word).empty())
+        return PartnerWordProblem::NoVowel;
+    return PartnerWordProblem::None;
+}
+
+std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
+                                  const WordTestMaker& makeTest, unsigned workers,
+                                  const std::atomic<bool>* cancelled) {
+    if (partnerWordProblem(word) != PartnerWordProblem::None)
+        return {};
+    std::vector<Run> runs;
+    for (std::size_t l = 0; l < lexicons.size(); ++l)
+        for (const auto& g : lexicons[l]->groups())
+            runs.push_back({lexicons[l], l, &g});
+    workers = std::max(1u, workers);
+    // One byte per run, so that threads write their own elements without sharing a word.
+    std::vector<unsigned char> passes(runs.size(), 0);
+    std::vector<std::vector<Partner>> found(workers);
+    std::barrier headsDone(static_cast<std::ptrdiff_t>(workers));
+    auto stop = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+
+    auto work = [&](unsigned me) {
+        const WordTest test = makeTest();
+        Worker worker(word, test);
+        for (std::size_t r = me; r < runs.size() && !stop(); r += workers)
+            passes[r] = worker.headPasses(runs[r]);
+        headsDone.arrive_and_wait();
+        // The candidates of the passing runs, dealt out one by one: runs differ much in size.
+        std::size_t k = 0;
+        for (std::size_t r = 0; r < runs.size() && !stop(); ++r) {
+            if (!passes[r])
+                continue;
+            const Run& run = runs[r];
+            for (std::size_t i = run.group->begin; i < run.group->end; ++i, ++k) {
+                if (k % workers != me)
+                    continue;
+                const std::string& candidate = run.lexicon->words()[i];
+                bool earlier = false;
+                for (std::size_t l = 0; l < run.lexiconIndex && !earlier; ++l)
+                    earlier = lexicons[l]->contains(candidate);
+                if (!earlier)
+                    worker.tryCandidate(candidate, found[me]);
+                if (stop())
+                    break;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t)
+        threads.emplace_back(work, t);
+    work(0);
+    for (auto& t : threads)
+        t.join();
+
+    std::vector<Partner> all;
+    for (auto& part : found)
+        std::move(part.begin(), part.end(), std::back_inserter(all));
+    return all;
+}
+
+void rankPartners(std::vector<Partner>& partners, const WordKinds& kinds, const Lexicon* userWords) {
+    std::unordered_map<std::string, WordKind> seen;
+    auto kindOf = [&](const std::string& w) {
+        auto [at, fresh] = seen.try_emplace(w);
+        if (fresh && kinds)
+            at->second = kinds(w);
+        return at->second;
+    };
+    for (Partner& p : partners) {
+        const auto [first, second] = wordsOf(p.result);
+        p.kinds[0] = kindOf(first);
+        p.kinds[1] = kindOf(second);
+        p.inList =
+            userWords ? userWords->contains(p.word) + userWords->contains(first) + userWords->contains(second)
+                      : 0;
+    }
+    std::sort(partners.begin(), partners.end(),
+              [](const Partner& a, const Partner& b) { return rankKey(a) < rankKey(b); });
+}
+
+} // namespace velmo

@@ -1,0 +1,56 @@
+#pragma once
+// Partner search: for one word, the words of a lexicon with which the careful rule gives two words
+// of the language, ranked. Pure text work: the word check and the analysis come as functions. The
+// checks, the costly part, are shared among threads, each with a word test of its own.
+
+#include "engine/Lexicon.h"
+#include "engine/Suggestions.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// What an analysis tells of a result word. A word it cannot tell anything of counts as a common
+// base form that is no compound.
+struct WordKind {
+    bool inflected = false;
+    // Known only as a proper name (first name, surname, place name, ...).
+    bool nameOnly = false;
+    bool compound = false;
+};
+using WordKinds = std::function<WordKind(const std::string& word)>;
+
+enum class PartnerWordProblem { None, Missing, NotOneWord, NotLetters, NoVowel };
+// Why word (upper case) can have no partners.
+PartnerWordProblem partnerWordProblem(const std::string& word);
+
+struct Partner {
+    std::string word;
+    // The careful rule's result of "WORD PARTNER"; both its words pass the word check.
+    std::string result;
+    WordKind kinds[2];
+    // How many of the partner and the two result words are words of the user's list.
+    int inList = 0;
+};
+
+// Makes the word test of one thread; called on that thread, which alone uses what it returns.
+using WordTestMaker = std::function<WordTest()>;
+
+// The partners of word (upper case) among the lexicons' words, in the lexicons' order; a word that
+// an earlier lexicon holds is taken once. The candidates of one head share the check of the first
+// result word, which takes only their head. workers threads do the checks. Once cancelled is set
+// the search ends early with what it has found.
+std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
+                                  const WordTestMaker& makeTest, unsigned workers = 1,
+                                  const std::atomic<bool>* cancelled = nullptr);
+
+// Gives each partner its words' kinds and list count, and puts the best first: base forms before
+// inflected ones, common words before proper names, non-compounds before compounds, words of 5 to
+// 10 letters before shorter and longer ones, then words of the user's list first; the partners
+// alphabetically last.
+void rankPartners(std::vector<Partner>& partners, const WordKinds& kinds, const Lexicon* userWords);
+
+} // namespace velmo

@@ -1,0 +1,207 @@
+// Partner search without any widget: the lexicon read from a dictionary index and list rows, the
+// search against a small fixed lexicon and word list, its ranking, and the search against Voikko.
+
+#include "engine/Partners.h"
+#include "platform/speller/Speller.h"
+#include "support/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+
+using namespace velmo;
+using testing_support::cp;
+
+namespace {
+
+std::vector<std::string> cps(std::initializer_list<const char*> words) {
+    std::vector<std::string> out;
+    for (const char* w : words)
+        out.push_back(cp(w));
+    return out;
+}
+
+TEST(LexiconTest, IndexHeadwordsAreSingleWordsOfLettersInUpperCase) {
+    const std::string index = "00databasealphabet\tR6yt\tBN\n"
+                              "00databaseutf8\tA\tB\n"
+                              "1 mooseksen kirja\tBpN\tBg\n"
+                              "aakkonen\tdq6\tCH\n"
+                              "ilta\tx\ty\n"
+                              "ilta\tz\ty\n" // a second sense of the same word
+                              "illan suussa\tq\tr\n"
+                              "mukava\ta\tb\r\n"
+                              "k\xC3\xA4si\ta\tb\n"     // käsi
+                              "ba\xC5\xA1kiiri\ta\tb\n" // baškiiri: a letter of the code page
+                              "\xC5\x82odz\ta\tb\n"     // łodz: a letter it lacks
+                              "xyz3\ta\tb\n"            // a digit
+                              "rock-yhtye\ta\tb\n"      // a hyphen
+                              "brr\ta\tb\n"             // no vowel
+                              "\xC3\xA4\xC3\ta\tb\n"    // UTF-8 cut short
+                              "kala";                   // the last line without its end
+    EXPECT_EQ(indexHeadwords(index), cps({"AAKKONEN", "ILTA", "ILTA", "MUKAVA", "KÄSI", "BAŠKIIRI", "KALA"}));
+    EXPECT_TRUE(indexHeadwords("").empty());
+}
+
+TEST(LexiconTest, RowWordsAreTheWordsOfLettersOfEachRow) {
+    std::vector<std::string> words;
+    addRowWords("kusti POLKEE", words);
+    addRowWords("A4 ELO  LOKKI, T", words);
+    EXPECT_EQ(words, cps({"KUSTI", "POLKEE", "ELO"}));
+}
+
+TEST(LexiconTest, WordsAreSortedOnceInRunsOfOneHead) {
+    const Lexicon lexicon(
+        cps({"KALA", "KRAPU", "ILTA", "KANA", "KALA", "KUU", "STRÖMSÖ", "KÄKI", "NTH", "A"}));
+    EXPECT_EQ(lexicon.words(), cps({"A", "ILTA", "KALA", "KANA", "KRAPU", "KUU", "KÄKI", "STRÖMSÖ"}));
+    std::vector<std::pair<std::string, std::size_t>> runs;
+    for (const auto& g : lexicon.groups())
+        runs.emplace_back(g.head, g.end - g.begin);
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"A", 1}, {"I", 1}, {"KA", 2}, {"KRA", 1}, {"KU", 1}, {cp("KÄ"), 1}, {cp("STRÖ"), 1}};
+    EXPECT_EQ(runs, expected);
+    EXPECT_TRUE(lexicon.contains("KANA"));
+    EXPECT_FALSE(lexicon.contains("KAN"));
+}
+
+TEST(PartnerWordTest, OnlyOneWordOfLettersWithAVowelHasPartners) {
+    const std::map<std::string, PartnerWordProblem> cases = {
+        {"ILTA", PartnerWordProblem::None},        {cp("ÄÄLIÖ"), PartnerWordProblem::None},
+        {"", PartnerWordProblem::Missing},         {"ILTA MUKAVA", PartnerWordProblem::NotOneWord},
+        {"ILTA ", PartnerWordProblem::NotOneWord}, {"ILTA1", PartnerWordProblem::NotLetters},
+        {"ILTA-", PartnerWordProblem::NotLetters}, {"ilta", PartnerWordProblem::NotLetters},
+        {"BRR", PartnerWordProblem::NoVowel},
+    };
+    for (const auto& [word, problem] : cases)
+        EXPECT_EQ(partnerWordProblem(word), problem) << word;
+}
+
+// A fixed list of words, counting how often each is asked; one list serves every thread.
+class Words {
+public:
+    explicit Words(std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            words_.insert(cp(w));
+    }
+    WordTestMaker maker() {
+        return [this] {
+            return WordTest([this](const std::string& w) {
+                std::lock_guard lock(mutex_);
+                ++asked_[w];
+                return words_.count(w) > 0;
+            });
+        };
+    }
+    int asked(const std::string& w) {
+        std::lock_guard lock(mutex_);
+        return asked_[w];
+    }
+
+private:
+    std::set<std::string> words_;
+    std::map<std::string, int> asked_;
+    std::mutex mutex_;
+};
+
+std::map<std::string, std::string> resultsOf(const std::vector<Partner>& partners) {
+    std::map<std::string, std::string> out;
+    for (const auto& p : partners)
+        out[p.word] = p.result;
+    return out;
+}
+
+class PartnerSearchTest : public ::testing::Test {
+protected:
+    Words words{"MULTA", "IKÄVÄ", "KILTA", "IVI",   "TILTA", "IKKU",   "JALTA", "IKKI",
+                "IKA",   "KALA",  "KANA",  "SILTA", "ILTA",  "PILKKA", "PILTA"};
+    Lexicon lexicon{
+        cps({"MUKAVA", "KIVI", "TIKKU", "TIKKA", "JAKKI", "KANA", "SAKKO", "ILTA", "PIHA", "PIKKA"})};
+};
+
+TEST_F(PartnerSearchTest, PartnersAreTheCandidatesThatGiveTwoWords) {
+    const auto found = resultsOf(findPartners("ILTA", {&lexicon}, words.maker()));
+    const std::map<std::string, std::string> expected = {
+        {"MUKAVA", cp("MULTA IKÄVÄ")}, // the neutral head takes the harmony that makes a word
+        {"KIVI", "KILTA IVI"},
+        {"TIKKU", "TILTA IKKU"},
+        {"JAKKI", "JALTA IKKI"},
+    };
+    // TIKKA gives TILTA IKKA, SAKKO the non-word SALTA, PIHA PILTA IHA: one word short each; the
+    // input itself is no partner of its own.
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(PartnerSearchTest, TheFirstResultWordIsCheckedOncePerHead) {
+    findPartners("ILTA", {&lexicon}, words.maker());
+    EXPECT_EQ(words.asked("TILTA"), 1); // TIKKU and TIKKA share it
+    EXPECT_EQ(words.asked("PILTA"), 1); // PIHA and PIKKA
+    // A head that gives no word (SALTA) leaves its candidates unchecked: SAKKO's IKKO.
+    EXPECT_EQ(words.asked("SALTA"), 1);
+    EXPECT_EQ(words.asked("IKKO"), 0);
+}
+
+TEST_F(PartnerSearchTest, ThreadsFindTheSameAsOne) {
+    const auto one = resultsOf(findPartners("ILTA", {&lexicon}, words.maker(), 1));
+    for (unsigned workers : {2u, 3u, 16u})
+        EXPECT_EQ(resultsOf(findPartners("ILTA", {&lexicon}, words.maker(), workers)), one) << workers;
+}
+
+TEST_F(PartnerSearchTest, ALaterLexiconAddsOnlyWhatTheEarlierLacks) {
+    const Lexicon list(cps({"MUKAVA", "KALJA", "KIKKA"}));
+    Words more{"MULTA", "IKÄVÄ", "KILTA", "IKKA", "IVI"};
+    const auto found = findPartners("ILTA", {&lexicon, &list}, more.maker(), 2);
+    std::multiset<std::string> partners;
+    for (const auto& p : found)
+        partners.insert(p.word);
+    EXPECT_EQ(partners, (std::multiset<std::string>{"KIKKA", "KIVI", "MUKAVA"}));
+}
+
+TEST_F(PartnerSearchTest, APairThatGivesItselfBackIsNoFind) {
+    // KALA KANA changes nothing: the same head.
+    EXPECT_TRUE(resultsOf(findPartners("KALA", {&lexicon}, words.maker())).count("KANA") == 0);
+}
+
+TEST_F(PartnerSearchTest, AWordThatCannotHavePartnersFindsNothingAndChecksNothing) {
+    for (const char* word : {"", "BRR", "ILTA MUKAVA", "ilta"})
+        EXPECT_TRUE(findPartners(word, {&lexicon}, words.maker()).empty()) << word;
+    EXPECT_EQ(words.asked("MULTA"), 0);
+}
+
+TEST_F(PartnerSearchTest, ACancelledSearchStopsAtOnce) {
+    const std::atomic<bool> cancelled = true;
+    EXPECT_TRUE(findPartners("ILTA", {&lexicon}, words.maker(), 2, &cancelled).empty());
+}
+
+Partner partner(const char* word, const char* result, WordKind first = {}, WordKind second = {}) {
+    return {word, cp(result), {first, second}, 0};
+}
+
+TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
+    const WordKind inflected{true, false, false}, name{false, true, false}, compound{false, false, true};
+    std::map<std::string, WordKind> kinds = {
+        {"MULLALLA", inflected}, {"PEKKA", name}, {"KIRJAHYLLY", compound}};
+    std::vector<Partner> partners = {
+        partner("A", "MULLALLA IKÄVÄ"),   // inflected
+        partner("B", "KIRJAHYLLY KILTA"), // a compound
+        partner("C", "PEKKA SILTA"),      // a name
+        partner("D", "TILTA IKKU"),       // short words
+        partner("E", "MULTA IKÄVÄ"),      // all well
+        partner("F", "KILTA LAKKU"),      // all well and the partner in the list
+        partner("G", "KILTA PALLERO"),    // all well but one short word
+    };
+    const Lexicon list(cps({"LAKKU", "XA"}));
+    rankPartners(
+        partners,
+        [&](const std::string& w) {
+            auto at = kinds.find(w);
+            return at == kinds.end() ? WordKind{} : at->second;
+        },
+        &list);
+    std::string order;
+    for (const auto& p : partners)
+        order += p.word;
+    EXPECT_EQ(order, "FEGDBCA");
+}
+
+} // namespace
