@@ -15,6 +15,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         c.action = CommandLine::Action::Convert;
         if (arguments.size() == 2)
             c.file = arguments[1];
+    } else if (a == "--parit") {
+        // A missing or malformed word is told as such, not as a wrong command line.
+        c.action = CommandLine::Action::Partners;
+        for (std::size_t i = 1; i < arguments.size(); ++i)
+            c.word += (i > 1 ? " " : "") + arguments[i];
     }
     // A file whose name starts with "-" can still be named as ./-name.
     else if (arguments.size() == 1 && !a.empty() && a.front() != '-')
@@ -27,7 +32,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string helpText() {
     return "K\xE4ytt\xF6: velmo2 [TIEDOSTO]\n"
            "Sananmuunnosten ker\xE4in; TIEDOSTO on lista, joka avataan heti.\n"
-           "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n";
+           "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n"
+           "velmo2 --parit SANA: sanan parit parhaat ensin, rivill\xE4 pari, sarkain ja tarkka muunnos.\n";
 }
 
 std::string versionText() {
@@ -35,7 +41,7 @@ std::string versionText() {
 }
 
 std::string usageText() {
-    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --help | --version\n";
+    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n";
 }
 
 } // namespace velmo

@@ -8,11 +8,13 @@
 namespace velmo {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Usage, Convert };
+    enum class Action { Run, Help, Version, Usage, Convert, Partners };
     Action action = Action::Run;
     // The list file to open at start, or the file to convert (as given, in the locale's
     // encoding); empty for none.
     std::string file;
+    // The word whose partners --parit asks for (as given), its words parted by spaces when more.
+    std::string word;
 };
 
 // The arguments after the program's name.

@@ -1,5 +1,6 @@
 #include "app/Batch.h"
 #include "app/CommandLine.h"
+#include "app/PartnersCommand.h"
 #include "app/Startup.h"
 #include "platform/ProgramArguments.h"
 
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
         return 2;
     case velmo::CommandLine::Action::Convert:
         return velmo::runConversion(command.file);
+    case velmo::CommandLine::Action::Partners: {
+        const velmo::CommandOutput output = velmo::partnersCommand(command.word);
+        plat::printOut(output.out);
+        plat::printError(output.err);
+        return output.exitCode;
+    }
     case velmo::CommandLine::Action::Run:
         break;
     }

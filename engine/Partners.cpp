@@ -80,6 +80,23 @@ private:
 
 } // namespace
 
+WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& readings) {
+    WordKind kind;
+    if (readings.empty())
+        return kind;
+    auto isName = [](const Reading& r) {
+        return r.wordClass == "etunimi" || r.wordClass == "sukunimi" || r.wordClass == "paikannimi" ||
+               r.wordClass == "nimi";
+    };
+    auto members = [](const Reading& r) { return std::count(r.structure.begin(), r.structure.end(), '='); };
+    kind.inflected = std::none_of(readings.begin(), readings.end(),
+                                  [&](const Reading& r) { return upperWord(r.baseForm) == word; });
+    kind.nameOnly = std::all_of(readings.begin(), readings.end(), isName);
+    kind.compound =
+        std::none_of(readings.begin(), readings.end(), [&](const Reading& r) { return members(r) <= 1; });
+    return kind;
+}
+
 PartnerWordProblem partnerWordProblem(const std::string& word) {
     if (word.empty())
         return PartnerWordProblem::Missing;

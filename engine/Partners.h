@@ -23,6 +23,15 @@ struct WordKind {
 };
 using WordKinds = std::function<WordKind(const std::string& word)>;
 
+// One reading of a word by an analyser: its base form, word class ("nimisana", "etunimi", ...) and
+// structure ("=" before each member of a compound), as Voikko gives them.
+struct Reading {
+    std::string baseForm, wordClass, structure;
+};
+// A word (upper case) is a base form when a reading has it as its base form, a name when every
+// reading is a proper name, a compound when no reading is of one member.
+WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& readings);
+
 enum class PartnerWordProblem { None, Missing, NotOneWord, NotLetters, NoVowel };
 // Why word (upper case) can have no partners.
 PartnerWordProblem partnerWordProblem(const std::string& word);

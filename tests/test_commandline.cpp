@@ -73,7 +73,7 @@ QString desktopEntryKey(const QString& key) {
 }
 
 constexpr int kRunsOn = -1;
-#define kUsage "Käyttö: velmo2 [TIEDOSTO] | --help | --version\n"
+#define kUsage "Käyttö: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n"
 
 struct Case {
     const char* what;
@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              {},
              "Käyttö: velmo2 [TIEDOSTO]\nSananmuunnosten keräin; TIEDOSTO on lista, joka avataan heti.\n"
-             "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n",
+             "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n"
+             "velmo2 --parit SANA: sanan parit parhaat ensin, rivillä pari, sarkain ja tarkka muunnos.\n",
              ""},
         Case{"version", {"--version"}, 0, {}, "Velmo II " VELMO_VERSION "\n", ""},
         Case{"an unknown option", {"--frobnicate"}, 2, {}, "", kUsage},

@@ -204,4 +204,36 @@ TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
     EXPECT_EQ(order, "FEGDBCA");
 }
 
+TEST(PartnerRankingTest, KindsComeFromTheReadings) {
+    struct KindCase {
+        const char* word;
+        std::vector<Reading> readings;
+        bool inflected, nameOnly, compound;
+    };
+    const std::vector<KindCase> cases = {
+        {"MULTA", {{"multa", "nimisana", "=ppppp"}}, false, false, false},
+        {"MULLALLA", {{"multa", "nimisana", "=pppppppp"}}, true, false, false},
+        {"PEKKA", {{"Pekka", "etunimi", "=ipppp"}}, false, true, false},
+        {"MATTI",
+         {{"Matti", "etunimi", "=ipppp"}, {"matti", "nimisana_laatusana", "=ppppp"}},
+         false,
+         false,
+         false},
+        {"KIRJAHYLLY", {{"kirjahylly", "nimisana", "=ppppp=ppppp"}}, false, false, true},
+        // One reading of one member is enough.
+        {"ISKUSTA",
+         {{"iskusta", "nimisana", "=ppp=pppp"}, {"isku", "nimisana", "=ppppppp"}},
+         false,
+         false,
+         false},
+        {"XYZ", {}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const WordKind kind = kindOfReadings(c.word, c.readings);
+        EXPECT_EQ(kind.inflected, c.inflected) << c.word;
+        EXPECT_EQ(kind.nameOnly, c.nameOnly) << c.word;
+        EXPECT_EQ(kind.compound, c.compound) << c.word;
+    }
+}
+
 } // namespace

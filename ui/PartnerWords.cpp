@@ -1,0 +1,42 @@
+#include "ui/PartnerWords.h"
+
+#include "platform/speller/Speller.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace velmo {
+
+const char* const DictionaryIndexPath = "/usr/share/dictd/freedict-fin-eng.index";
+const std::string PartnerNoWordList = "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)";
+
+std::optional<Lexicon> readDictionaryLexicon(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return Lexicon(indexHeadwords(text.str()));
+}
+
+WordTestMaker voikkoTests() {
+    return [] {
+        std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
+        return WordTest([voikko](const std::string& word) { return voikko->accepts(word); });
+    };
+}
+
+WordKinds voikkoKinds() {
+    return {};
+}
+
+unsigned partnerThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+} // namespace velmo

@@ -1,0 +1,30 @@
+#pragma once
+// Where the program looks for partners and how it judges their words: the headwords of Debian's
+// Finnish-English dictionary, read where its package puts them, and Voikko, one of its own for
+// each thread of a search.
+
+#include "engine/Partners.h"
+
+#include <optional>
+#include <string>
+
+namespace velmo {
+
+// The dictd index of dict-freedict-fin-eng.
+extern const char* const DictionaryIndexPath;
+// Said once in place of the partners when that package is not installed.
+extern const std::string PartnerNoWordList;
+
+// The index's headwords; nothing when the file cannot be read.
+std::optional<Lexicon> readDictionaryLexicon(const std::string& path = DictionaryIndexPath);
+
+// A word test on a Voikko of its own, for the thread that makes it.
+WordTestMaker voikkoTests();
+// The kinds of words by Voikko's readings.
+WordKinds voikkoKinds();
+
+// How many threads a search takes: the checks are independent, and a few cores make a search of a
+// common word as quick as typing.
+unsigned partnerThreads();
+
+} // namespace velmo
