@@ -151,6 +151,11 @@ void Form::SetActiveControl(Control* control) {
         control->widget()->setFocus(Qt::OtherFocusReason);
 }
 
+void Form::activate() {
+    window()->raise();
+    window()->activateWindow();
+}
+
 void Form::focusSelf() {
     client_->setFocus(Qt::OtherFocusReason);
 }

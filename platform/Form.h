@@ -37,6 +37,8 @@ public:
     Control* ActiveControl() const;
     void SetActiveControl(Control* control);
 
+    // The window comes to the front and takes the keyboard from the program's other windows.
+    void activate();
     // The window itself takes the focus (when its focused control goes away).
     void focusSelf();
     bool hasOwnFocus() const;

@@ -118,6 +118,14 @@ public:
     // Fills the suggestions window from the entry; nothing while it is hidden.
     void showSuggestions();
 
+    // Partner search (Form1Partners.cpp)
+    // Below the rule rows (ruleRows of them), while the entry holds one word: its partners.
+    void showPartners(int ruleRows);
+    // A row below the rules: a partner's pair goes into the entry as if typed. False for a rule row.
+    bool choosePartner(int row);
+    // The dictionary index the partners come from; empty for the package's (a test names another).
+    std::string wordListPath;
+
     // Phrase list (Form1List.cpp)
     void BitBtn2Click(Sender);
     void BitBtn3Click(Sender);
@@ -145,6 +153,9 @@ public:
     void Ohje1Click(Sender);
 
 private:
+    struct PartnerRows;
+    std::shared_ptr<PartnerRows> partnerRows_;
+
     void createComponents();
     void createMenu();
     void setTabOrder();

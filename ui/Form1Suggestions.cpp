@@ -56,10 +56,13 @@ void TForm1::showSuggestions() {
             Ehdotukset->setCell(i, WordsColumn, marksText(s.words));
         Ehdotukset->setRowBold(i, allWords(s));
     }
+    showPartners(static_cast<int>(all.size()));
 }
 
 void TForm1::EhdotuksetDblClick(Sender) {
     const int row = Ehdotukset->ItemIndex();
+    if (choosePartner(row))
+        return;
     if (row < 0 || Ehdotukset->cell(row, ResultColumn) == kCannotApply)
         return;
     copyWithNotice(Ehdotukset->cell(row, ResultColumn));

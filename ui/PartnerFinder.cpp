@@ -1,0 +1,127 @@
+#include "ui/PartnerFinder.h"
+
+#include "platform/Application.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace velmo {
+
+struct PartnerFinder::State {
+    struct Job {
+        std::string word;
+        std::shared_ptr<const Lexicon> userWords;
+        Found found;
+        std::atomic<bool> cancelled = false;
+    };
+
+    WordListReader readWordList;
+    WordTestMaker tests;
+    std::function<WordKinds()> kinds;
+    unsigned threads = 1;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    // The newest request until its result is handed back, and the one the thread has yet to take.
+    std::shared_ptr<Job> current, waiting;
+    bool stopping = false;
+    std::thread thread;
+
+    void run(const std::weak_ptr<State>& self) {
+        std::shared_ptr<const Lexicon> wordList;
+        WordKinds ranking;
+        bool ready = false;
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || waiting; });
+                if (stopping)
+                    return;
+                job = std::move(waiting);
+            }
+            if (!ready) {
+                wordList = readWordList();
+                ranking = kinds ? kinds() : WordKinds{};
+                ready = true;
+            }
+            std::vector<Partner> partners;
+            if (wordList) {
+                std::vector<const Lexicon*> lexicons = {wordList.get()};
+                if (job->userWords)
+                    lexicons.push_back(job->userWords.get());
+                partners = findPartners(job->word, lexicons, tests, threads, &job->cancelled);
+                if (job->cancelled)
+                    continue;
+                rankPartners(partners, ranking, job->userWords.get());
+            }
+            plat::Application::instance().post(
+                [self, job, partners = std::move(partners), found = wordList != nullptr]() mutable {
+                    const auto state = self.lock();
+                    if (!state)
+                        return;
+                    {
+                        std::lock_guard lock(state->mutex);
+                        if (job->cancelled || state->current != job)
+                            return;
+                        state->current.reset();
+                    }
+                    job->found(job->word, std::move(partners), found);
+                });
+        }
+    }
+};
+
+PartnerFinder::PartnerFinder(WordListReader readWordList, WordTestMaker tests,
+                             std::function<WordKinds()> kinds, unsigned threads)
+    : state_(std::make_shared<State>()) {
+    state_->readWordList = std::move(readWordList);
+    state_->tests = std::move(tests);
+    state_->kinds = std::move(kinds);
+    state_->threads = threads;
+    state_->thread =
+        std::thread([state = state_.get(), self = std::weak_ptr<State>(state_)] { state->run(self); });
+}
+
+PartnerFinder::~PartnerFinder() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        if (state_->current)
+            state_->current->cancelled = true;
+    }
+    state_->wake.notify_all();
+    state_->thread.join();
+}
+
+void PartnerFinder::find(const std::string& word, std::shared_ptr<const Lexicon> userWords, Found found) {
+    auto job = std::make_shared<State::Job>();
+    job->word = word;
+    job->userWords = std::move(userWords);
+    job->found = std::move(found);
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->current)
+            state_->current->cancelled = true;
+        state_->current = job;
+        state_->waiting = job;
+    }
+    state_->wake.notify_all();
+}
+
+void PartnerFinder::cancel() {
+    std::lock_guard lock(state_->mutex);
+    if (state_->current)
+        state_->current->cancelled = true;
+    state_->current.reset();
+    state_->waiting.reset();
+}
+
+bool PartnerFinder::busy() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->current != nullptr;
+}
+
+} // namespace velmo
