@@ -38,8 +38,8 @@ CommandOutput partnersCommand(const std::string& argument, const std::string& in
         return {1, "", kName + PartnerNoWordList + "\n"};
     if (!plat::Speller::available())
         return {1, "", kName + SuggestionNoDictionary + "\n"};
-    auto partners = findPartners(word, {&*lexicon}, voikkoTests(), partnerThreads());
-    rankPartners(partners, voikkoKinds(), nullptr);
+    auto partners = findPartners(word, {&*lexicon}, voikkoTests(), partnerThreads(), nullptr, voikkoKinds);
+    rankPartners(partners, nullptr);
     CommandOutput output;
     for (const Partner& p : partners)
         output.out += p.word + "\t" + p.result + "\n";

@@ -88,14 +88,13 @@ void BM_PartnerSearch(benchmark::State& state) {
         state.SkipWithError("no word list (dict-freedict-fin-eng) or no Voikko (voikko-fi)");
         return;
     }
-    const auto kinds = velmo::voikkoKinds();
     std::vector<double> ms;
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto partners = velmo::findPartners(kWords[i++ % std::size(kWords)], {lexicon}, velmo::voikkoTests(),
-                                            velmo::partnerThreads());
-        velmo::rankPartners(partners, kinds, nullptr);
+                                            velmo::partnerThreads(), nullptr, velmo::voikkoKinds);
+        velmo::rankPartners(partners, nullptr);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         found += partners.size();

@@ -71,11 +71,25 @@ public:
             found.push_back({candidate, *result, {}, 0});
     }
 
+    void giveKinds(Partner& p, const WordKinds& kinds) {
+        const auto [first, second] = wordsOf(p.result);
+        p.kinds[0] = kindOf(first, kinds);
+        p.kinds[1] = kindOf(second, kinds);
+    }
+
 private:
+    const WordKind& kindOf(const std::string& w, const WordKinds& kinds) {
+        auto [at, fresh] = kinds_.try_emplace(w);
+        if (fresh)
+            at->second = kinds(w);
+        return at->second;
+    }
+
     const std::string& word_;
     const WordTest& test_;
     WordTest memo_;
     std::unordered_map<std::string, bool> checked_;
+    std::unordered_map<std::string, WordKind> kinds_;
 };
 
 } // namespace
@@ -111,7 +125,7 @@ PartnerWordProblem partnerWordProblem(const std::string& word) {
 
 std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
                                   const WordTestMaker& makeTest, unsigned workers,
-                                  const std::atomic<bool>* cancelled) {
+                                  const std::atomic<bool>* cancelled, const WordKindsMaker& makeKinds) {
     if (partnerWordProblem(word) != PartnerWordProblem::None)
         return {};
     std::vector<Run> runs;
@@ -150,6 +164,14 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
                     break;
             }
         }
+        if (!makeKinds)
+            return;
+        const WordKinds kinds = makeKinds();
+        for (Partner& p : found[me]) {
+            if (stop())
+                break;
+            worker.giveKinds(p, kinds);
+        }
     };
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < workers; ++t)
@@ -164,18 +186,9 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
     return all;
 }
 
-void rankPartners(std::vector<Partner>& partners, const WordKinds& kinds, const Lexicon* userWords) {
-    std::unordered_map<std::string, WordKind> seen;
-    auto kindOf = [&](const std::string& w) {
-        auto [at, fresh] = seen.try_emplace(w);
-        if (fresh && kinds)
-            at->second = kinds(w);
-        return at->second;
-    };
+void rankPartners(std::vector<Partner>& partners, const Lexicon* userWords) {
     for (Partner& p : partners) {
         const auto [first, second] = wordsOf(p.result);
-        p.kinds[0] = kindOf(first);
-        p.kinds[1] = kindOf(second);
         p.inList =
             userWords ? userWords->contains(p.word) + userWords->contains(first) + userWords->contains(second)
                       : 0;

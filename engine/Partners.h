@@ -45,21 +45,25 @@ struct Partner {
     int inList = 0;
 };
 
-// Makes the word test of one thread; called on that thread, which alone uses what it returns.
+// Make the word test and the kinds of one thread; called on that thread, which alone uses what
+// they return.
 using WordTestMaker = std::function<WordTest()>;
+using WordKindsMaker = std::function<WordKinds()>;
 
 // The partners of word (upper case) among the lexicons' words, in the lexicons' order; a word that
 // an earlier lexicon holds is taken once. The candidates of one head share the check of the first
-// result word, which takes only their head. workers threads do the checks. Once cancelled is set
-// the search ends early with what it has found.
+// result word, which takes only their head. workers threads do the checks, and give each partner
+// its result words' kinds when makeKinds is given. Once cancelled is set the search ends early with
+// what it has found.
 std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
                                   const WordTestMaker& makeTest, unsigned workers = 1,
-                                  const std::atomic<bool>* cancelled = nullptr);
+                                  const std::atomic<bool>* cancelled = nullptr,
+                                  const WordKindsMaker& makeKinds = {});
 
-// Gives each partner its words' kinds and list count, and puts the best first: base forms before
-// inflected ones, common words before proper names, non-compounds before compounds, words of 5 to
-// 10 letters before shorter and longer ones, then words of the user's list first; the partners
-// alphabetically last.
-void rankPartners(std::vector<Partner>& partners, const WordKinds& kinds, const Lexicon* userWords);
+// Gives each partner its list count and puts the best first: base forms before inflected ones,
+// common words before proper names, non-compounds before compounds, words of 5 to 10 letters
+// before shorter and longer ones, then words of the user's list first; the partners alphabetically
+// last.
+void rankPartners(std::vector<Partner>& partners, const Lexicon* userWords);
 
 } // namespace velmo

@@ -53,10 +53,10 @@ TEST_P(PartnersCommandTest, PrintsThePartnersOrNamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, PartnersCommandTest,
-    ::testing::Values(Case{"ilta", 0, "JATKUA\tJALTA ITKUA\nKESKEN\tKELTA ISKEN\nMUKAVA\tMULTA IKÄVÄ\n", ""},
-                      Case{"ILTA", 0, "JATKUA\tJALTA ITKUA\nKESKEN\tKELTA ISKEN\nMUKAVA\tMULTA IKÄVÄ\n", ""},
+    ::testing::Values(Case{"ilta", 0, "MUKAVA\tMULTA IKÄVÄ\nKESKEN\tKELTA ISKEN\nJATKUA\tJALTA ITKUA\n", ""},
+                      Case{"ILTA", 0, "MUKAVA\tMULTA IKÄVÄ\nKESKEN\tKELTA ISKEN\nJATKUA\tJALTA ITKUA\n", ""},
                       // The input's ending travels with it.
-                      Case{"illalla", 0, "KESKEN\tKELLALLA ISKEN\nMUKAVA\tMULLALLA IKÄVÄ\n", ""},
+                      Case{"illalla", 0, "MUKAVA\tMULLALLA IKÄVÄ\nKESKEN\tKELLALLA ISKEN\n", ""},
                       Case{"xyzzyo", 0, "", ""},
                       Case{"", 2, "", "velmo2 --parit: sana puuttuu (velmo2 --parit SANA)\n"},
                       Case{"ilta mukava", 2, "", "velmo2 --parit: anna yksi sana, ei \"ILTA MUKAVA\"\n"},

@@ -168,6 +168,19 @@ TEST_F(PartnerSearchTest, AWordThatCannotHavePartnersFindsNothingAndChecksNothin
     EXPECT_EQ(words.asked("MULTA"), 0);
 }
 
+TEST_F(PartnerSearchTest, EachResultWordGetsItsKind) {
+    const WordKindsMaker kinds = [] {
+        return WordKinds([](const std::string& w) { return WordKind{w == "IVI", w == "KILTA", false}; });
+    };
+    for (unsigned workers : {1u, 3u}) {
+        for (const auto& p : findPartners("ILTA", {&lexicon}, words.maker(), workers, nullptr, kinds)) {
+            EXPECT_EQ(p.kinds[0].nameOnly, p.word == "KIVI") << p.word;
+            EXPECT_EQ(p.kinds[1].inflected, p.word == "KIVI") << p.word;
+            EXPECT_FALSE(p.kinds[0].inflected || p.kinds[1].nameOnly) << p.word;
+        }
+    }
+}
+
 TEST_F(PartnerSearchTest, ACancelledSearchStopsAtOnce) {
     const std::atomic<bool> cancelled = true;
     EXPECT_TRUE(findPartners("ILTA", {&lexicon}, words.maker(), 2, &cancelled).empty());
@@ -178,30 +191,24 @@ Partner partner(const char* word, const char* result, WordKind first = {}, WordK
 }
 
 TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
-    const WordKind inflected{true, false, false}, name{false, true, false}, compound{false, false, true};
-    std::map<std::string, WordKind> kinds = {
-        {"MULLALLA", inflected}, {"PEKKA", name}, {"KIRJAHYLLY", compound}};
+    const WordKind well, inflected{true, false, false}, name{false, true, false},
+        compound{false, false, true};
     std::vector<Partner> partners = {
-        partner("A", "MULLALLA IKÄVÄ"),   // inflected
-        partner("B", "KIRJAHYLLY KILTA"), // a compound
-        partner("C", "PEKKA SILTA"),      // a name
-        partner("D", "TILTA IKKU"),       // short words
-        partner("E", "MULTA IKÄVÄ"),      // all well
-        partner("F", "KILTA LAKKU"),      // all well and the partner in the list
-        partner("G", "KILTA PALLERO"),    // all well but one short word
+        partner("A", "MULLALLA IKÄVÄ", inflected),
+        partner("B", "KIRJAHYLLY KILTA", compound),
+        partner("C", "PEKKA SILTA", name),
+        partner("D", "TILTA IKKU"),    // a short word
+        partner("E", "MULTA IKÄVÄ"),   // all well
+        partner("F", "KILTA LAKKU"),   // all well and a word of the list
+        partner("G", "KILTA PALLERO"), // all well
+        partner("H", "KILTA KILTA", well, name),
     };
     const Lexicon list(cps({"LAKKU", "XA"}));
-    rankPartners(
-        partners,
-        [&](const std::string& w) {
-            auto at = kinds.find(w);
-            return at == kinds.end() ? WordKind{} : at->second;
-        },
-        &list);
+    rankPartners(partners, &list);
     std::string order;
     for (const auto& p : partners)
         order += p.word;
-    EXPECT_EQ(order, "FEGDBCA");
+    EXPECT_EQ(order, "FEGDBCHA");
 }
 
 TEST(PartnerRankingTest, KindsComeFromTheReadings) {

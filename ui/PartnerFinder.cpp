@@ -19,7 +19,7 @@ struct PartnerFinder::State {
 
     WordListReader readWordList;
     WordTestMaker tests;
-    std::function<WordKinds()> kinds;
+    WordKindsMaker kinds;
     unsigned threads = 1;
 
     mutable std::mutex mutex;
@@ -31,7 +31,6 @@ struct PartnerFinder::State {
 
     void run(const std::weak_ptr<State>& self) {
         std::shared_ptr<const Lexicon> wordList;
-        WordKinds ranking;
         bool ready = false;
         for (;;) {
             std::shared_ptr<Job> job;
@@ -44,7 +43,6 @@ struct PartnerFinder::State {
             }
             if (!ready) {
                 wordList = readWordList();
-                ranking = kinds ? kinds() : WordKinds{};
                 ready = true;
             }
             std::vector<Partner> partners;
@@ -52,10 +50,10 @@ struct PartnerFinder::State {
                 std::vector<const Lexicon*> lexicons = {wordList.get()};
                 if (job->userWords)
                     lexicons.push_back(job->userWords.get());
-                partners = findPartners(job->word, lexicons, tests, threads, &job->cancelled);
+                partners = findPartners(job->word, lexicons, tests, threads, &job->cancelled, kinds);
                 if (job->cancelled)
                     continue;
-                rankPartners(partners, ranking, job->userWords.get());
+                rankPartners(partners, job->userWords.get());
             }
             plat::Application::instance().post(
                 [self, job, partners = std::move(partners), found = wordList != nullptr]() mutable {
@@ -74,8 +72,8 @@ struct PartnerFinder::State {
     }
 };
 
-PartnerFinder::PartnerFinder(WordListReader readWordList, WordTestMaker tests,
-                             std::function<WordKinds()> kinds, unsigned threads)
+PartnerFinder::PartnerFinder(WordListReader readWordList, WordTestMaker tests, WordKindsMaker kinds,
+                             unsigned threads)
     : state_(std::make_shared<State>()) {
     state_->readWordList = std::move(readWordList);
     state_->tests = std::move(tests);

@@ -21,8 +21,7 @@ public:
     using WordListReader = std::function<std::shared_ptr<const Lexicon>()>;
 
     // The word tests and the kinds for the ranking are made on the search's threads.
-    PartnerFinder(WordListReader readWordList, WordTestMaker tests, std::function<WordKinds()> kinds,
-                  unsigned threads);
+    PartnerFinder(WordListReader readWordList, WordTestMaker tests, WordKindsMaker kinds, unsigned threads);
     // Cancels what runs and waits for its thread.
     ~PartnerFinder();
     PartnerFinder(const PartnerFinder&) = delete;

@@ -32,7 +32,13 @@ WordTestMaker voikkoTests() {
 }
 
 WordKinds voikkoKinds() {
-    return {};
+    std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
+    return [voikko](const std::string& word) {
+        std::vector<Reading> readings;
+        for (auto& a : voikko->analyze(word))
+            readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
+        return kindOfReadings(word, readings);
+    };
 }
 
 unsigned partnerThreads() {

@@ -20,7 +20,7 @@ std::optional<Lexicon> readDictionaryLexicon(const std::string& path = Dictionar
 
 // A word test on a Voikko of its own, for the thread that makes it.
 WordTestMaker voikkoTests();
-// The kinds of words by Voikko's readings.
+// The kinds of words by the readings of a Voikko of its own, for the thread that makes it.
 WordKinds voikkoKinds();
 
 // How many threads a search takes: the checks are independent, and a few cores make a search of a
