@@ -1,0 +1,184 @@
+// The partners in the suggestions window, as the user meets them: typing one word lists them below
+// the rules, a newer word replaces an older search, and choosing one writes the pair into the entry
+// as if typed. A small word list of the test's own, real Voikko.
+
+#include "support/FormFixture.h"
+
+#include "platform/BitBtn.h"
+#include "platform/Edit.h"
+#include "platform/ListBox.h"
+#include "platform/StaticText.h"
+#include "platform/ToolWindow.h"
+#include "platform/text/Win1252.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+
+using namespace testing_support;
+
+namespace {
+
+class PartnerWindowTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        std::ofstream index(indexPath(), std::ios::binary);
+        index << "00databaseutf8\tA\tB\n"
+                 "ilta\tB\tC\njatkua\tD\tE\nkala\tF\tG\nkesken\tH\tI\nmukava\tJ\tK\nsakko\tL\tM\n";
+        index.close();
+        form().wordListPath = indexPath();
+    }
+    std::string indexPath() { return dir.filePath("fin-eng.index").toStdString(); }
+
+    QTreeWidget* table() { return qtWindow(form())->findChild<QTreeWidget*>("EhdotuksetRows"); }
+    std::string drawn(int row, int column) {
+        return plat::win1252::fromQt(table()->topLevelItem(row)->text(column));
+    }
+    int rowCount() { return table()->topLevelItemCount(); }
+    // The row whose first column reads text, or -1.
+    int rowOf(const std::string& text) {
+        for (int r = 0; r < rowCount(); ++r)
+            if (drawn(r, 0) == text)
+                return r;
+        return -1;
+    }
+    bool searching() { return rowOf("Parit") >= 0 && drawn(rowOf("Parit"), 1) == "haetaan\x85"; }
+    // The first column of every row below the rules, once the search has ended.
+    std::vector<std::string> partnersShown() {
+        EXPECT_TRUE(waitFor([&] { return !searching(); }, 20000));
+        std::vector<std::string> shown;
+        for (int r = ruleRows; r < rowCount(); ++r)
+            shown.push_back(drawn(r, 0));
+        return shown;
+    }
+    void openWindow() {
+        QTest::keyClick(focused(), Qt::Key_F2);
+        ASSERT_NE(table(), nullptr);
+    }
+    // Back in the main window: a click in the entry, and keys there (ASCII), wherever the window
+    // system has put the keyboard meanwhile.
+    void typeInEntry(const char* text) {
+        QWidget* entry = qtWidget(form().Edit1);
+        qtWindow(form())->activateWindow();
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTest::keyClick(entry, Qt::Key_End);
+        QTest::keyClicks(entry, text);
+    }
+    void doubleClick(int row) {
+        QTreeWidgetItem* item = table()->topLevelItem(row);
+        table()->scrollToItem(item);
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, table()->visualItemRect(item).center());
+    }
+
+    QTemporaryDir dir;
+    const int ruleRows = 4;
+};
+
+TEST_F(PartnerWindowTest, OneWordListsItsPartnersBelowTheRulesBestFirst) {
+    openWindow();
+    typeInEntry("ilta");
+    EXPECT_EQ(partnersShown(), (std::vector<std::string>{"MUKAVA", "KESKEN", "JATKUA"}));
+    EXPECT_EQ(drawn(1, 0), "Tarkka"); // the rules stay where they were
+    const int mukava = rowOf("MUKAVA");
+    EXPECT_EQ(drawn(mukava, 1), cp("MULTA IKÄVÄ"));
+    EXPECT_EQ(drawn(mukava, 2), cp("kyllä, kyllä"));
+
+    // A space and nothing yet: still the one word.
+    typeInEntry(" ");
+    EXPECT_EQ(partnersShown(), (std::vector<std::string>{"MUKAVA", "KESKEN", "JATKUA"}));
+    // A second word: the rules of the pair alone.
+    typeInEntry("m");
+    EXPECT_EQ(rowCount(), ruleRows);
+    // The inflected word takes its ending along.
+    form().Edit1->SetText("ILLALLA");
+    ASSERT_EQ(partnersShown().front(), "MUKAVA");
+    EXPECT_EQ(drawn(rowOf("MUKAVA"), 1), cp("MULLALLA IKÄVÄ"));
+    // A word of no partners, and no word at all.
+    form().Edit1->SetText("XYZZYO");
+    EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));
+    EXPECT_EQ(drawn(ruleRows, 1), "ei pareja");
+    form().Edit1->SetText("BRR");
+    EXPECT_EQ(rowCount(), ruleRows);
+}
+
+TEST_F(PartnerWindowTest, ANewerWordReplacesTheSearchOfAnOlderOne) {
+    openWindow();
+    form().Edit1->SetText("ILTA");
+    ASSERT_EQ(partnersShown().front(), "MUKAVA");
+    // The older word's partners go at once; the newer word's are looked for.
+    form().Edit1->SetText("KALA");
+    EXPECT_EQ(rowCount(), ruleRows + 1);
+    EXPECT_TRUE(searching());
+    for (const char* word : {"ILTA", "KALA", "ILTA", "SAKKO"})
+        form().Edit1->SetText(word);
+    const auto shown = partnersShown();
+    // Only SAKKO's partners: any of an older search would be ILTA's or KALA's.
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "MUKAVA"), 0);
+    for (int r = ruleRows; r < rowCount(); ++r) {
+        if (drawn(r, 0) != "Parit") {
+            EXPECT_EQ(drawn(r, 1).substr(drawn(r, 1).find(' ') + 1, 2), "SA") << drawn(r, 1);
+        }
+    }
+    form().Edit1->SetText("ILTA");
+    EXPECT_EQ(partnersShown().front(), "MUKAVA");
+}
+
+TEST_F(PartnerWindowTest, ChoosingAPartnerWritesThePairAsIfTyped) {
+    TForm1& f = form();
+    openWindow();
+    typeInEntry("ILTA");
+    partnersShown();
+    doubleClick(rowOf("MUKAVA"));
+    EXPECT_EQ(f.Edit1->Text(), "ILTA MUKAVA");
+    EXPECT_EQ(f.Edit2->Caption(), "MUTA ILKAVA"); // the live conversion ran
+    EXPECT_EQ(f.Edit1->SelStart(), 11);
+    EXPECT_EQ(rowCount(), ruleRows);
+    ASSERT_TRUE(waitFor([&] { return focused() == qtWidget(f.Edit1); }));
+    // Alt+V adds it, from the entry where typing goes on.
+    QTest::keyClick(focused(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"ILTA MUKAVA"}));
+
+    // Enter on a partner's row does the same; on the line of none found, nothing.
+    typeInEntry("ILTA");
+    partnersShown();
+    table()->setCurrentItem(table()->topLevelItem(rowOf("KESKEN")));
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_EQ(f.Edit1->Text(), "ILTA KESKEN");
+    f.Edit1->SetText("XYZZYO");
+    partnersShown();
+    doubleClick(ruleRows);
+    EXPECT_EQ(f.Edit1->Text(), "XYZZYO");
+}
+
+TEST_F(PartnerWindowTest, TheListsWordsArePartnersToo) {
+    TForm1& f = form();
+    f.Edit1->SetText("KERTOA JUTTU");
+    ASSERT_TRUE(press(f.BitBtn2));
+    openWindow();
+    f.Edit1->SetText("ILTA");
+    partnersShown();
+    // Not in the word list, but in the user's.
+    ASSERT_GE(rowOf("KERTOA"), ruleRows);
+    EXPECT_EQ(drawn(rowOf("KERTOA"), 1), "KELTA IRTOA");
+    // A row added later is there for the next word.
+    f.Edit1->SetText("KITARA JUTTU");
+    ASSERT_TRUE(press(f.BitBtn2));
+    f.Edit1->SetText("ILTA");
+    partnersShown();
+    EXPECT_GE(rowOf("KITARA"), ruleRows);
+}
+
+TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
+    form().wordListPath = indexPath() + ".puuttuu";
+    openWindow();
+    typeInEntry("ILTA");
+    EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));
+    EXPECT_EQ(drawn(ruleRows, 2), "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)");
+}
+
+} // namespace
