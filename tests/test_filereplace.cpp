@@ -343,19 +343,25 @@ protected:
     void SetUp() override {
         if (geteuid() != 0)
             GTEST_SKIP() << "needs root to save as another user";
+        if (run(kOther, {}).first != 2)
+            GTEST_SKIP() << "the other user cannot run " << LIST_SAVER;
     }
-    // Saves text over file as user uid: "ok" or the message.
-    static std::string saveAs(uid_t uid, const std::string& file, const std::string& text) {
+    // Runs the list saver with args as user uid: its exit status and what it printed.
+    static std::pair<int, std::string> run(uid_t uid, const std::vector<std::string>& args) {
+        std::vector<char*> argv{const_cast<char*>(LIST_SAVER)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0)
-            return "<no pipe>";
+            return {-1, "<no pipe>"};
         const pid_t child = fork();
         if (child == 0) {
             dup2(out[1], STDOUT_FILENO);
             if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
-                _exit(9);
-            execl(LIST_SAVER, LIST_SAVER, "--save", file.c_str(), text.c_str(), static_cast<char*>(nullptr));
-            _exit(8);
+                _exit(99);
+            execv(LIST_SAVER, argv.data());
+            _exit(98);
         }
         close(out[1]);
         std::string said;
@@ -367,7 +373,11 @@ protected:
         waitpid(child, &status, 0);
         if (!said.empty() && said.back() == '\n')
             said.pop_back();
-        return said;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+    }
+    // Saves text over file as user uid: "ok" or the message.
+    static std::string saveAs(uid_t uid, const std::string& file, const std::string& text) {
+        return run(uid, {"--save", file, text}).second;
     }
 };
 

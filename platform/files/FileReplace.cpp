@@ -108,7 +108,8 @@ bool lockExclusive(int fd) {
 // status. -1 with errno when it cannot be had: EWOULDBLOCK when another program or save holds it.
 int lockCurrent(const std::string& name, struct stat& info) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        // Not blocking: a lease held by another program refuses at once.
+        // Not blocking: a lease held by another program refuses at once. For writing, as NFS
+        // grants an exclusive lock only then (and the file may be written over in place).
         Descriptor fd(fileops::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK));
         if (fd.get() < 0 || !lockExclusive(fd.get()))
             return -1;
