@@ -121,6 +121,48 @@ TEST(RowCollator, CloneCollatesTheSame) {
         EXPECT_EQ(key(*copy, cp(row)), key(collator, cp(row)));
 }
 
+std::string icuKey(const RowCollator& collator, std::string_view row) {
+    std::string out(4 * row.size() + 64, '\0');
+    out.resize(collator.icuSortKey(row, reinterpret_cast<unsigned char*>(out.data()), out.size()));
+    return out;
+}
+
+// The keys written from the byte weights must be ICU's to the byte: every byte alone and beside
+// every other, and longer rows, under locales with and without contractions of their own.
+TEST(RowCollator, KeysFromTheByteWeightsAreIcus) {
+    std::mt19937 rng(5);
+    for (const char* locale : {"fi_FI", "da_DK", "cs_CZ", "en_US", "de_DE", "sv_SE", "ca_ES"}) {
+        SCOPED_TRACE(locale);
+        const RowCollator collator(locale);
+        std::size_t covered = 0;
+        for (int a = 0; a < 256; ++a) {
+            const std::string one(1, static_cast<char>(a));
+            ASSERT_EQ(key(collator, one), icuKey(collator, one)) << "byte " << a;
+            covered += collator.keyedByTable(one);
+            for (int b = 0; b < 256; ++b) {
+                const std::string two = one + static_cast<char>(b);
+                ASSERT_EQ(key(collator, two), icuKey(collator, two)) << "bytes " << a << " " << b;
+            }
+        }
+        EXPECT_GT(covered, 200u);
+        for (int i = 0; i < 20'000; ++i) {
+            std::string row(rng() % 40, ' ');
+            for (char& c : row)
+                c = static_cast<char>(rng() % 4 ? "aAkKlLsS\xE4\xC4\xF6\xD6 -'\xB7"[rng() % 17] : rng() % 256);
+            ASSERT_EQ(key(collator, row), icuKey(collator, row)) << row;
+            unsigned char start[16];
+            collator.sortKeyStart(row, start);
+            std::string expected = icuKey(collator, row).substr(0, 16);
+            expected.resize(16, '\0');
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(start), 16), expected) << row;
+        }
+    }
+    // Finnish rows take the table, but "l" before a middle dot is a contraction of ICU's.
+    const RowCollator finnish("fi_FI");
+    EXPECT_TRUE(finnish.keyedByTable(cp("KALA PUTKI ÅÄÖ åäö-'")));
+    EXPECT_FALSE(finnish.keyedByTable(cp("PAL·LA")));
+}
+
 // Sets the locale variables for one test and puts back what was there.
 class CollatorEnvironment : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "platform/rowstore/RowCollator.h"
 
 #include "platform/base/Exception.h"
+#include "platform/rowstore/RowStoreWeights.h"
 #include "platform/text/Win1252.h"
 
 #include <unicode/ucol.h>
@@ -10,6 +11,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -60,9 +63,16 @@ std::int32_t icuCapacity(std::size_t capacity) {
 
 struct RowCollator::Impl {
     UCollator* coll = nullptr;
+    // The weights of the 256 bytes, read from coll the first time a key is asked for.
+    std::once_flag built;
+    std::shared_ptr<const rowstore::WeightTable> table;
     ~Impl() {
         if (coll)
             ucol_close(coll);
+    }
+    const rowstore::WeightTable& weights() {
+        std::call_once(built, [this] { table = rowstore::WeightTable::build(coll); });
+        return *table;
     }
 };
 
@@ -112,10 +122,25 @@ std::unique_ptr<RowCollator> RowCollator::clone() const {
     impl->coll = ucol_clone(d->coll, &status);
     if (U_FAILURE(status))
         throw Exception(format("Cannot copy the collation of locale %s", locale_));
+    d->weights();
+    std::call_once(impl->built, [&] { impl->table = d->table; });
     return std::unique_ptr<RowCollator>(new RowCollator(locale_, std::move(impl)));
 }
 
 void RowCollator::appendSortKey(std::string_view row, std::string& out) const {
+    const rowstore::WeightTable& table = d->weights();
+    if (table.covers(row)) {
+        const std::size_t old = out.size();
+        out.resize(old + 2 * row.size() + 16);
+        auto* dest = reinterpret_cast<unsigned char*>(out.data() + old);
+        std::size_t length = table.key(row, dest, out.size() - old);
+        if (length > out.size() - old) {
+            out.resize(old + length);
+            length = table.key(row, reinterpret_cast<unsigned char*>(out.data() + old), length);
+        }
+        out.resize(old + length);
+        return;
+    }
     const Utf16 text(row);
     const std::size_t old = out.size();
     // Keys run a little longer than the row; one guess covers nearly all of them.
@@ -133,9 +158,40 @@ void RowCollator::appendSortKey(std::string_view row, std::string& out) const {
 }
 
 std::size_t RowCollator::sortKey(std::string_view row, unsigned char* out, std::size_t capacity) const {
+    const rowstore::WeightTable& table = d->weights();
+    if (table.covers(row))
+        return table.key(row, out, capacity);
+    return icuSortKey(row, out, capacity);
+}
+
+std::size_t RowCollator::icuSortKey(std::string_view row, unsigned char* out, std::size_t capacity) const {
     const Utf16 text(row);
     return static_cast<std::size_t>(
         ucol_getSortKey(d->coll, text.data(), text.size(), out, icuCapacity(capacity)));
+}
+
+void RowCollator::sortKeyStart(std::string_view row, unsigned char (&out)[16]) const {
+    const rowstore::WeightTable& table = d->weights();
+    if (table.covers(row)) {
+        table.keyStart(row, out);
+        return;
+    }
+    std::array<unsigned char, 512> small;
+    std::vector<unsigned char> large;
+    std::size_t length = icuSortKey(row, small.data(), small.size());
+    const unsigned char* key = small.data();
+    if (length > small.size()) {
+        large.resize(length);
+        length = icuSortKey(row, large.data(), large.size());
+        key = large.data();
+    }
+    const std::size_t kept = std::min<std::size_t>(length, 16);
+    std::memcpy(out, key, kept);
+    std::memset(out + kept, 0, 16 - kept);
+}
+
+bool RowCollator::keyedByTable(std::string_view row) const {
+    return d->weights().covers(row);
 }
 
 int RowCollator::compare(std::string_view a, std::string_view b) const {

@@ -36,6 +36,12 @@ public:
     // Writes the NUL-terminated sort key of row to out when it fits in capacity bytes; returns
     // its length with the NUL either way, so a caller can retry with a buffer that large.
     std::size_t sortKey(std::string_view row, unsigned char* out, std::size_t capacity) const;
+    // The first 16 bytes of row's sort key, zero past its end (NUL included).
+    void sortKeyStart(std::string_view row, unsigned char (&out)[16]) const;
+    // sortKey as ICU itself writes it, for every row: the judge of the faster way.
+    std::size_t icuSortKey(std::string_view row, unsigned char* out, std::size_t capacity) const;
+    // Whether row's key is written from the table of byte weights rather than by ICU.
+    bool keyedByTable(std::string_view row) const;
     // <0, 0, >0 as a sorts before, with or after b.
     int compare(std::string_view a, std::string_view b) const;
 

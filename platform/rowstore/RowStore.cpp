@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <malloc.h>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -26,10 +27,9 @@ using rowstore::SortRow;
 
 namespace {
 
-// A row's sort key, and what the store compares first.
+// A row's sort key, NUL included.
 struct Key {
-    std::string_view bytes; // NUL included
-    std::uint64_t prefix;
+    std::string_view bytes;
 };
 
 std::uint32_t checkedLength(std::string_view row) {
@@ -44,21 +44,21 @@ struct RowStore::Impl {
     std::shared_ptr<const RowCollator> collator;
     Index index;
     Arena arena;
+    // The lengths of rows of 16 MiB and more, which their entries cannot hold, by offset.
+    std::map<std::uint64_t, std::uint32_t> longRows;
 
-    std::string_view text(const Entry& e) const { return {arena.at(e.offset), e.length}; }
-
-    Key key(KeyBuffer& buffer, std::string_view row) const {
-        const std::string_view bytes = buffer.compute(*collator, row);
-        return {bytes, rowstore::keyPrefix(bytes)};
+    static std::uint64_t offset(const Entry& e) { return rowstore::placeOffset(e.place); }
+    std::uint32_t length(const Entry& e) const {
+        const std::uint32_t length = rowstore::placeLength(e.place);
+        return length != rowstore::kLongLength ? length : longRows.at(offset(e));
     }
+    std::string_view text(const Entry& e) const { return {arena.at(offset(e)), length(e)}; }
 
-    // Most comparisons end at the prefix; the rest compute the entry's key again into scratch.
+    Key key(KeyBuffer& buffer, std::string_view row) const { return {buffer.compute(*collator, row)}; }
+
+    // The entry's key is computed again into scratch.
     int compare(const Entry& e, const Key& key, KeyBuffer& scratch) const {
-        if (e.prefix != key.prefix)
-            return e.prefix < key.prefix ? -1 : 1;
-        if (rowstore::endsWithin(key.prefix))
-            return 0;
-        return rowstore::compareKeysFrom(scratch.compute(*collator, text(e)), key.bytes, 8);
+        return rowstore::compareKeysFrom(scratch.compute(*collator, text(e)), key.bytes, 0);
     }
 
     const Entry& entry(std::size_t i) const {
@@ -69,7 +69,9 @@ struct RowStore::Impl {
 
     void erase(Index::Position p) {
         const Entry e = index.erase(p);
-        arena.release(e.offset, e.length);
+        arena.release(offset(e), length(e));
+        if (rowstore::placeLength(e.place) == rowstore::kLongLength)
+            longRows.erase(offset(e));
         if (index.size() == 0)
             clear();
         else if (arena.holes() > arena.used() / 2)
@@ -79,19 +81,25 @@ struct RowStore::Impl {
     void compact() {
         Arena fresh;
         char* out = fresh.single(arena.used() - arena.holes());
+        std::map<std::uint64_t, std::uint32_t> moved;
         std::size_t at = 0;
         index.forEachMutable([&](Entry& e) {
-            if (e.length != 0)
-                std::memcpy(out + at, arena.at(e.offset), e.length);
-            e.offset = at;
-            at += e.length;
+            const std::uint32_t n = length(e);
+            if (n != 0)
+                std::memcpy(out + at, arena.at(offset(e)), n);
+            if (rowstore::placeLength(e.place) == rowstore::kLongLength)
+                moved.emplace(at, n);
+            e.place = rowstore::packPlace(at, n);
+            at += n;
         });
         arena = std::move(fresh);
+        longRows = std::move(moved);
     }
 
     void clear() {
         index.clear();
         arena = Arena{};
+        longRows.clear();
     }
 
     // Makes rows, texts in bytes, the store's whole content; nothing changes when it fails.
@@ -102,11 +110,13 @@ struct RowStore::Impl {
         if (progress)
             progress->check();
         Index fresh;
-        fresh.assign(sorted, places);
+        fresh.assign(sorted);
+        std::map<std::uint64_t, std::uint32_t> longs(places.longRows().begin(), places.longRows().end());
         Arena held;
         held.adopt(std::move(bytes), unused);
         index = std::move(fresh);
         arena = std::move(held);
+        longRows = std::move(longs);
         // What sorting took from the system, on several threads, goes back to it now.
         malloc_trim(0);
     }
@@ -134,7 +144,7 @@ std::size_t RowStore::joinedSize(std::string_view terminator) const {
     std::size_t bytes = 0;
     d->index.forEachRun([&](const Entry* e, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
-            bytes += e[i].length;
+            bytes += d->length(e[i]);
         bytes += n * terminator.size();
     });
     return bytes;
@@ -151,7 +161,7 @@ void RowStore::join(char* out, std::string_view terminator) const {
     d->index.forEachRun([&](const Entry* e, std::size_t n) {
         runs.push_back({e, n, at});
         for (std::size_t i = 0; i < n; ++i)
-            at += e[i].length + terminator.size();
+            at += d->length(e[i]) + terminator.size();
     });
     const std::size_t threads = std::clamp<std::size_t>(runs.size() / 16, 1, rowstore::usableCores());
     rowstore::runParallel(threads, [&](std::size_t t) {
@@ -161,10 +171,11 @@ void RowStore::join(char* out, std::string_view terminator) const {
             for (std::size_t i = 0; i < run.count; ++i) {
                 const Entry& e = run.first[i];
                 if (i + 8 < run.count)
-                    __builtin_prefetch(d->arena.at(run.first[i + 8].offset));
-                if (e.length != 0)
-                    std::memcpy(to, d->arena.at(e.offset), e.length);
-                to += e.length;
+                    __builtin_prefetch(d->arena.at(Impl::offset(run.first[i + 8])));
+                const std::uint32_t length = d->length(e);
+                if (length != 0)
+                    std::memcpy(to, d->arena.at(Impl::offset(e)), length);
+                to += length;
                 if (!terminator.empty())
                     std::memcpy(to, terminator.data(), terminator.size());
                 to += terminator.size();
@@ -182,8 +193,10 @@ std::size_t RowStore::add(std::string_view row, const std::function<void(std::si
     const std::size_t at = d->index.index(p);
     if (beforeInsert)
         beforeInsert(at);
-    const Entry e{d->arena.append(row), length, key.prefix};
-    d->index.insert(p, e);
+    const std::uint64_t offset = d->arena.append(row);
+    if (length >= rowstore::kLongLength)
+        d->longRows[offset] = length;
+    d->index.insert(p, Entry{rowstore::packPlace(offset, length)});
     return at;
 }
 
@@ -210,8 +223,7 @@ std::pair<std::size_t, std::size_t> RowStore::equalRange(std::string_view text) 
 long long RowStore::findExactBefore(std::string_view text, std::size_t first, std::size_t last) const {
     last = std::min(last, d->index.size());
     for (std::size_t i = last; i > first; --i) {
-        const Entry& e = d->entry(i - 1);
-        if (e.length == text.size() && std::memcmp(d->arena.at(e.offset), text.data(), text.size()) == 0)
+        if (d->text(d->entry(i - 1)) == text)
             return static_cast<long long>(i - 1);
     }
     return -1;

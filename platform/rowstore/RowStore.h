@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a sorted list box, kept in the order of one locale-aware comparison that ignores
-// case. The first bytes of each row's sort key are kept, so that adding and the duplicate look-up
-// cost O(log n) comparisons that nearly all end there. Knows nothing of Qt widgets.
+// case. Each row costs one word of index beside its bytes; adding and the look-ups cost O(log n)
+// comparisons of sort keys, computed again as they are needed. Knows nothing of Qt widgets.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,10 @@
 #include "platform/rowstore/RowStoreArena.h"
 
+#include "platform/rowstore/RowStoreKey.h"
+
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace plat::rowstore {
 namespace {
@@ -16,7 +19,7 @@ std::uint64_t Arena::append(std::string_view text) {
     if (pages_.empty() || pages_.back().capacity - pages_.back().size < bytes)
         addPage(std::max(kPageBytes, bytes));
     Page& page = pages_.back();
-    const std::uint64_t offset = std::uint64_t{pages_.size() - 1} << kPageShift | page.size;
+    const std::uint64_t offset = page.base + page.size;
     if (!text.empty()) // an empty row may have no address
         std::memcpy(page.data + page.size, text.data(), text.size());
     page.size += bytes;
@@ -26,7 +29,7 @@ std::uint64_t Arena::append(std::string_view text) {
 
 void Arena::release(std::uint64_t offset, std::size_t bytes) {
     Page& last = pages_.back();
-    if ((offset >> kPageShift) == pages_.size() - 1 && (offset & kPositionMask) + bytes == last.size) {
+    if (offset >= last.base && offset - last.base + bytes == last.size) {
         last.size -= bytes;
         used_ -= bytes;
     } else {
@@ -37,6 +40,7 @@ void Arena::release(std::uint64_t offset, std::size_t bytes) {
 char* Arena::single(std::size_t bytes) {
     pages_.clear();
     pages_.shrink_to_fit();
+    end_ = 0;
     pages_.reserve(1);
     addPage(bytes);
     pages_.back().size = bytes;
@@ -46,6 +50,8 @@ char* Arena::single(std::size_t bytes) {
 }
 
 const char* Arena::adopt(std::string bytes, std::size_t unused) {
+    if (bytes.size() >= kOffsetLimit)
+        throw std::length_error("list too large");
     pages_.clear();
     pages_.shrink_to_fit();
     pages_.reserve(1);
@@ -53,6 +59,7 @@ const char* Arena::adopt(std::string bytes, std::size_t unused) {
     page.adopted = std::make_unique<std::string>(std::move(bytes));
     page.data = page.adopted->data();
     page.size = page.capacity = page.adopted->size();
+    end_ = page.capacity;
     pages_.push_back(std::move(page));
     used_ = pages_.back().size;
     holes_ = unused;
@@ -67,11 +74,15 @@ std::size_t Arena::memoryBytes() const {
 }
 
 void Arena::addPage(std::size_t capacity) {
+    if (kOffsetLimit - end_ <= capacity)
+        throw std::length_error("list too large");
     Page page;
+    page.base = end_;
     page.owned.reset(new char[capacity]);
     page.data = page.owned.get();
     page.capacity = capacity;
     pages_.push_back(std::move(page));
+    end_ += capacity;
 }
 
 } // namespace plat::rowstore

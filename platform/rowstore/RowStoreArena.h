@@ -1,8 +1,10 @@
 #pragma once
 // The bytes of the row store's rows, in pages. Adding never copies what is already held; an
 // opened file's bytes become a page as they are, and a compaction writes a single page of
-// exactly the size needed. Internal to the row store.
+// exactly the size needed. Offsets run on from page to page, so that one needs only 40 bits.
+// Internal to the row store.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,10 +17,15 @@ namespace plat::rowstore {
 class Arena {
 public:
     const char* at(std::uint64_t offset) const {
-        return pages_[offset >> kPageShift].data + (offset & kPositionMask);
+        // An opened list is the first page; rows added later lie in pages after it.
+        if (pages_.size() == 1 || offset < pages_[1].base)
+            return pages_[0].data + offset;
+        const auto after = std::upper_bound(pages_.begin() + 2, pages_.end(), offset,
+                                            [](std::uint64_t o, const Page& p) { return o < p.base; });
+        return after[-1].data + (offset - after[-1].base);
     }
 
-    // Returns the offset of the copy of text.
+    // Returns the offset of the copy of text; throws std::length_error past the offsets there are.
     std::uint64_t append(std::string_view text);
     // The last row written is taken back at once (an add undone); others leave a hole.
     void release(std::uint64_t offset, std::size_t bytes);
@@ -33,11 +40,8 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    // An offset is page << kPageShift | position in the page.
-    static constexpr int kPageShift = 40;
-    static constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPageShift) - 1;
-
     struct Page {
+        std::uint64_t base = 0; // the offset of data[0]
         std::unique_ptr<char[]> owned;
         std::unique_ptr<std::string> adopted; // held apart: a short string's bytes move with it
         char* data = nullptr;
@@ -48,6 +52,7 @@ private:
     void addPage(std::size_t capacity);
 
     std::vector<Page> pages_;
+    std::uint64_t end_ = 0; // the base of the next page
     std::size_t used_ = 0;
     std::size_t holes_ = 0;
 };

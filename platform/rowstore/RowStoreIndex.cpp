@@ -67,7 +67,7 @@ Entry Index::erase(Position p) {
     return e;
 }
 
-void Index::assign(const PagedArray<SortRow>& rows, const Places& places) {
+void Index::assign(const PagedArray<SortRow>& rows) {
     const std::size_t n = rows.size();
     std::vector<Block> blocks((n + kBlockRows - 1) / kBlockRows);
     const std::size_t threads = std::clamp<std::size_t>(blocks.size() / 64, 1, usableCores());
@@ -80,12 +80,8 @@ void Index::assign(const PagedArray<SortRow>& rows, const Places& places) {
             const std::size_t last = std::min(n, first + kBlockRows);
             blocks[b].first = first;
             blocks[b].rows.reserve(last - first);
-            for (std::size_t i = first; i < last; ++i) {
-                const SortRow& r = rows[i];
-                const std::uint64_t offset = Places::offset(r.place);
-                const std::uint32_t length = places.length(r.place);
-                blocks[b].rows.push_back(Entry{offset, length, r.prefix});
-            }
+            for (std::size_t i = first; i < last; ++i)
+                blocks[b].rows.push_back(Entry{rows[i].place});
             given = rows.release(given, last);
         }
     });

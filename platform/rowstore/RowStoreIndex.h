@@ -1,6 +1,6 @@
 #pragma once
 // The row store's index: its entries in list order, cut into blocks so that an insert moves at
-// most one block (48 KB), not the whole index of a million rows. Internal to the row store.
+// most one block (16 KB), not the whole index of a million rows. Internal to the row store.
 
 #include "platform/rowstore/RowStoreKey.h"
 #include "platform/rowstore/RowStoreSort.h"
@@ -50,7 +50,7 @@ public:
     // Returns the entry taken out.
     Entry erase(Position p);
     // Makes rows, already in list order, the whole index, giving back their pages as it goes.
-    void assign(const PagedArray<SortRow>& rows, const Places& places);
+    void assign(const PagedArray<SortRow>& rows);
     void clear();
 
     std::size_t memoryBytes() const;

@@ -1,7 +1,7 @@
 #pragma once
-// How the row store lays out a row: an index entry with the row's place in the arena and the
-// first eight bytes of its sort key. The rest of the key is not kept; the rare comparison that
-// the first bytes do not settle computes it again. Internal to the row store.
+// How the row store lays out a row: an index entry of one word, the row's place in the arena.
+// No key is kept: a comparison computes the row's key again, which the table of byte weights
+// makes cheap. Internal to the row store.
 
 #include <array>
 #include <cstddef>
@@ -15,10 +15,26 @@ class RowCollator;
 
 namespace rowstore {
 
+// Where the arena holds a row's text and how long it is, in one word: the offset above the low
+// 24 bits, the length in them. A length that does not fit reads kLongLength and is kept aside.
+constexpr int kLengthBits = 24;
+constexpr std::uint64_t kLongLength = (std::uint64_t{1} << kLengthBits) - 1;
+// Offsets below this fit beside the length.
+constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << (64 - kLengthBits);
+
+inline std::uint64_t packPlace(std::uint64_t offset, std::uint64_t length) {
+    return offset << kLengthBits | (length < kLongLength ? length : kLongLength);
+}
+inline std::uint64_t placeOffset(std::uint64_t place) {
+    return place >> kLengthBits;
+}
+// The length, or kLongLength for one kept aside.
+inline std::uint32_t placeLength(std::uint64_t place) {
+    return static_cast<std::uint32_t>(place & kLongLength);
+}
+
 struct Entry {
-    std::uint64_t offset = 0; // where the arena holds the row's text
-    std::uint32_t length = 0;
-    std::uint64_t prefix = 0; // the key's first bytes, big-endian, zero past the key's end
+    std::uint64_t place = 0;
 };
 
 // ICU sort keys end in a NUL and hold no other, so a key shorter than eight bytes is settled by

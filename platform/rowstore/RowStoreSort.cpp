@@ -36,6 +36,12 @@ struct ByPrefix {
     }
 };
 
+std::uint64_t bigEndian(const unsigned char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap64(v);
+}
+
 bool sameStart(const SortRow& a, const SortRow& b) {
     return a.prefix == b.prefix && a.next == b.next;
 }
@@ -65,13 +71,12 @@ Parts cutIntoParts(const RowCollator& collator, std::size_t rows) {
 void keyAndSortPart(const RowCollator& collator, const char* bytes, const Places& places, SortRow* rows,
                     std::size_t begin, std::size_t end, Progress* progress, bool reports, double from,
                     double to) {
-    KeyBuffer buffer;
     for (std::size_t i = begin; i < end; ++i) {
         SortRow& r = rows[i];
-        const std::string_view key =
-            buffer.compute(collator, {bytes + Places::offset(r.place), places.length(r.place)});
-        r.prefix = keyPrefix(key);
-        r.next = keyPrefix(key, 8);
+        unsigned char start[16];
+        collator.sortKeyStart({bytes + Places::offset(r.place), places.length(r.place)}, start);
+        r.prefix = bigEndian(start);
+        r.next = bigEndian(start + 8);
         if ((i - begin) % kStride == 0 && progress) {
             progress->check();
             if (reports)
@@ -193,12 +198,11 @@ void resolveTies(const Parts& parts, const RowCollator& collator, const char* by
 } // namespace
 
 std::uint64_t Places::place(std::uint64_t offset, std::uint32_t length) {
-    if (offset >> (64 - kLengthBits))
+    if (offset >= kOffsetLimit)
         throw std::length_error("list too large");
-    if (length < kLong)
-        return offset << kLengthBits | length;
-    long_.emplace_back(offset, length);
-    return offset << kLengthBits | kLong;
+    if (length >= kLongLength)
+        long_.emplace_back(offset, length);
+    return packPlace(offset, length);
 }
 
 std::uint32_t Places::longLength(std::uint64_t offset) const {

@@ -4,6 +4,7 @@
 // reads it. Only the first sixteen bytes of each key are kept while sorting. Internal to the row
 // store.
 
+#include "platform/rowstore/RowStoreKey.h"
 #include "platform/rowstore/RowStorePagedArray.h"
 
 #include <cstddef>
@@ -31,15 +32,15 @@ class Places {
 public:
     // Rows must come in ascending offsets.
     std::uint64_t place(std::uint64_t offset, std::uint32_t length);
-    static std::uint64_t offset(std::uint64_t place) { return place >> kLengthBits; }
+    static std::uint64_t offset(std::uint64_t place) { return placeOffset(place); }
     std::uint32_t length(std::uint64_t place) const {
-        return (place & kLong) != kLong ? static_cast<std::uint32_t>(place & kLong)
-                                        : longLength(offset(place));
+        const std::uint32_t length = placeLength(place);
+        return length != kLongLength ? length : longLength(offset(place));
     }
+    // The rows whose lengths are kept aside: (offset, length), by offset.
+    const std::vector<std::pair<std::uint64_t, std::uint32_t>>& longRows() const { return long_; }
 
 private:
-    static constexpr int kLengthBits = 24;
-    static constexpr std::uint64_t kLong = (std::uint64_t{1} << kLengthBits) - 1;
     std::uint32_t longLength(std::uint64_t offset) const;
 
     std::vector<std::pair<std::uint64_t, std::uint32_t>> long_; // by offset
