@@ -8,6 +8,8 @@ namespace plat::rowstore {
 namespace {
 
 constexpr std::size_t kBlockRows = 2048;
+// Rows read before they are given back: each give-back stops every thread for a moment.
+constexpr std::size_t kGiveBack = 64 * 1024;
 
 } // namespace
 
@@ -82,7 +84,8 @@ void Index::assign(const PagedArray<SortRow>& rows) {
             blocks[b].rows.reserve(last - first);
             for (std::size_t i = first; i < last; ++i)
                 blocks[b].rows.push_back(Entry{rows[i].place});
-            given = rows.release(given, last);
+            if (last - given >= kGiveBack || b + 1 == end)
+                given = rows.release(given, last);
         }
     });
     blocks_ = std::move(blocks);

@@ -6,6 +6,8 @@
 #include "platform/rowstore/RowStoreParallel.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -19,11 +21,8 @@ namespace {
 constexpr std::size_t kRowsPerThread = 4 * 1024;
 // How often a thread looks whether it should stop.
 constexpr std::size_t kStride = 16 * 1024;
-// How much of a part a merging thread reads before it gives that back: a thread takes only a
-// slice of each part, about 1 / threads² of the rows.
-constexpr std::size_t kGiveBack = 512;
 
-// The order the parts are sorted and merged in: by the first sixteen key bytes, then by offset,
+// The order of the sort: by the first sixteen key bytes, then by offset,
 // which follows the order the rows came in. Keys longer than that are settled afterwards, run by
 // run of rows whose sixteen bytes agree (resolveTies).
 struct ByPrefix {
@@ -67,10 +66,9 @@ Parts cutIntoParts(const RowCollator& collator, std::size_t rows) {
     return parts;
 }
 
-// Keys rows [begin, end) and sorts them. The first part tells the progress.
-void keyAndSortPart(const RowCollator& collator, const char* bytes, const Places& places, SortRow* rows,
-                    std::size_t begin, std::size_t end, Progress* progress, bool reports, double from,
-                    double to) {
+// Keys rows [begin, end). The first part tells the progress.
+void keyPart(const RowCollator& collator, const char* bytes, const Places& places, SortRow* rows,
+             std::size_t begin, std::size_t end, Progress* progress, bool reports, double from, double to) {
     for (std::size_t i = begin; i < end; ++i) {
         SortRow& r = rows[i];
         unsigned char start[16];
@@ -84,63 +82,137 @@ void keyAndSortPart(const RowCollator& collator, const char* bytes, const Places
                                          static_cast<double>(end - begin));
         }
     }
-    std::sort(rows + begin, rows + end, ByPrefix());
 }
 
-// Merges the sorted parts of `in` into out in one pass. Thread j writes the rows between
-// splitters j - 1 and j, taken from a sample of every part, from each part at once.
-void mergeParts(const Parts& parts, const PagedArray<SortRow>& in, const PagedArray<SortRow>& out,
-                Progress* progress) {
-    const std::size_t threads = parts.count();
-    std::vector<SortRow> sample;
-    for (std::size_t t = 0; t < threads; ++t)
-        for (std::size_t k = 0; k < 32; ++k)
-            sample.push_back(in[parts.begin(t) + (parts.end(t) - parts.begin(t)) * k / 32]);
-    const ByPrefix order;
-    std::sort(sample.begin(), sample.end(), order);
-    // cut[t][j]: where in part t the rows of thread j begin; cut[t][threads] is the part's end.
-    std::vector<std::vector<std::size_t>> cut(threads, std::vector<std::size_t>(threads + 1));
-    for (std::size_t t = 0; t < threads; ++t) {
-        cut[t][0] = parts.begin(t);
-        cut[t][threads] = parts.end(t);
-        for (std::size_t j = 1; j < threads; ++j) {
-            const SortRow& splitter = sample[sample.size() * j / threads];
-            cut[t][j] = static_cast<std::size_t>(
-                std::lower_bound(in.data() + cut[t][j - 1], in.data() + parts.end(t), splitter, order) -
-                in.data());
+// Byte b (0-15) of a row's key start.
+unsigned keyByte(const SortRow& r, unsigned b) {
+    return static_cast<unsigned>((b < 8 ? r.prefix >> (56 - 8 * b) : r.next >> (56 - 8 * (b - 8))) & 0xFF);
+}
+
+// Below this many rows a comparison sort is quicker than another pass of counting.
+constexpr std::size_t kSmallRun = 48;
+
+void sortFromScratch(SortRow* scratch, SortRow* rows, std::size_t n, unsigned b);
+
+// Sorts rows[0, n), whose keys agree before byte b, in place, by their key bytes from b on and
+// then by place; scratch has room for n rows. Each pass moves the rows to the other array by byte
+// b, and the next pass moves them back.
+void sortInPlace(SortRow* rows, SortRow* scratch, std::size_t n, unsigned b) {
+    for (;; ++b) {
+        if (n <= kSmallRun || b == 16) {
+            std::sort(rows, rows + n, ByPrefix());
+            return;
         }
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[keyByte(rows[i], b)];
+        if (count[keyByte(rows[0], b)] == n)
+            continue; // all agree at b as well
+        std::size_t at[256];
+        for (std::size_t v = 0, sum = 0; v < 256; sum += count[v++])
+            at[v] = sum;
+        for (std::size_t i = 0; i < n; ++i)
+            scratch[at[keyByte(rows[i], b)]++] = rows[i];
+        for (std::size_t v = 0, first = 0; v < 256; first += count[v++])
+            if (count[v] != 0)
+                sortFromScratch(scratch + first, rows + first, count[v], b + 1);
+        return;
     }
-    runParallel(threads, [&](std::size_t j) {
-        const ByPrefix less;
-        std::size_t at = 0;
+}
+
+// As sortInPlace, for rows that lie in scratch[0, n) and are to end sorted in rows[0, n).
+void sortFromScratch(SortRow* scratch, SortRow* rows, std::size_t n, unsigned b) {
+    for (;; ++b) {
+        if (n <= kSmallRun || b == 16) {
+            std::copy(scratch, scratch + n, rows);
+            std::sort(rows, rows + n, ByPrefix());
+            return;
+        }
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[keyByte(scratch[i], b)];
+        if (count[keyByte(scratch[0], b)] == n)
+            continue;
+        std::size_t at[256];
+        for (std::size_t v = 0, sum = 0; v < 256; sum += count[v++])
+            at[v] = sum;
+        for (std::size_t i = 0; i < n; ++i)
+            rows[at[keyByte(scratch[i], b)]++] = scratch[i];
+        for (std::size_t v = 0, first = 0; v < 256; first += count[v++])
+            if (count[v] != 0)
+                sortInPlace(rows + first, scratch + first, count[v], b + 1);
+        return;
+    }
+}
+
+// The rows by their first two key bytes: 65536 buckets, filled by every part at once, and each
+// sorted on its own by whichever thread is free, the largest first.
+constexpr std::size_t kBuckets = 1 << 16;
+
+unsigned bucketOf(const SortRow& r) {
+    return static_cast<unsigned>(r.prefix >> 48);
+}
+
+// Moves the rows of in to out by one byte of their keys, keeping the order of rows whose byte is the
+// same: each part counts its rows by that byte, and then writes them where the counts say.
+template <class Digit> void movePass(const Parts& parts, const SortRow* in, SortRow* out, Digit digit) {
+    const std::size_t threads = parts.count();
+    std::vector<std::array<std::size_t, 256>> at(threads);
+    runParallel(threads, [&](std::size_t t) {
+        at[t].fill(0);
+        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
+            ++at[t][digit(in[i])];
+    });
+    std::size_t sum = 0;
+    for (std::size_t v = 0; v < 256; ++v)
         for (std::size_t t = 0; t < threads; ++t)
-            at += cut[t][j] - parts.begin(t);
-        struct Run {
-            std::size_t next, end, given;
-        };
-        std::vector<Run> runs;
-        for (std::size_t t = 0; t < threads; ++t)
-            if (cut[t][j] < cut[t][j + 1])
-                runs.push_back({cut[t][j], cut[t][j + 1], cut[t][j]});
-        // A heap of the runs by their next row, the least on top.
-        const auto later = [&](const Run& a, const Run& b) { return less(in[b.next], in[a.next]); };
-        std::make_heap(runs.begin(), runs.end(), later);
-        std::size_t written = 0;
-        while (!runs.empty()) {
-            std::pop_heap(runs.begin(), runs.end(), later);
-            Run& run = runs.back();
-            out[at++] = in[run.next++];
-            if (run.next - run.given >= kGiveBack) {
-                run.given = in.release(run.given, run.next);
-            }
-            if (run.next == run.end)
-                runs.pop_back();
-            else
-                std::push_heap(runs.begin(), runs.end(), later);
-            if (++written % kStride == 0 && progress)
+            sum += std::exchange(at[t][v], sum);
+    runParallel(threads, [&](std::size_t t) {
+        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
+            out[at[t][digit(in[i])]++] = in[i];
+    });
+}
+
+PagedArray<SortRow> sortByBuckets(const Parts& parts, PagedArray<SortRow> rows, Progress* progress) {
+    // Where each bucket begins.
+    const std::size_t threads = parts.count();
+    std::vector<std::vector<std::size_t>> counts(threads, std::vector<std::size_t>(kBuckets));
+    runParallel(threads, [&](std::size_t t) {
+        std::vector<std::size_t>& count = counts[t];
+        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
+            ++count[bucketOf(rows[i])];
+    });
+    std::vector<std::size_t> first(kBuckets + 1);
+    for (std::size_t k = 0, sum = 0; k <= kBuckets; ++k) {
+        first[k] = sum;
+        if (k < kBuckets)
+            for (std::size_t t = 0; t < threads; ++t)
+                sum += counts[t][k];
+    }
+    // Into the buckets by the second byte, then the first: two passes that each write to only
+    // 256 places at a time, which the caches hold.
+    PagedArray<SortRow> other(rows.size());
+    movePass(parts, rows.data(), other.data(), [](const SortRow& r) { return keyByte(r, 1); });
+    if (progress)
+        progress->check();
+    movePass(parts, other.data(), rows.data(), [](const SortRow& r) { return keyByte(r, 0); });
+    std::vector<std::uint32_t> order;
+    for (std::size_t k = 0; k < kBuckets; ++k)
+        if (first[k + 1] > first[k])
+            order.push_back(static_cast<std::uint32_t>(k));
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return first[a + 1] - first[a] > first[b + 1] - first[b];
+    });
+    std::atomic<std::size_t> next{0};
+    runParallel(threads, [&](std::size_t) {
+        for (std::size_t i; (i = next++) < order.size();) {
+            const std::size_t k = order[i];
+            if (progress && i % 256 == 0)
                 progress->check();
+            sortInPlace(rows.data() + first[k], other.data() + first[k], first[k + 1] - first[k], 2);
         }
     });
+    return rows;
 }
 
 // Sorts every run of rows whose first sixteen key bytes agree, and whose keys go on, by their
@@ -214,15 +286,14 @@ PagedArray<SortRow> sortRows(const RowCollator& collator, const char* bytes, con
                              PagedArray<SortRow> rows, Progress* progress, double from, double to) {
     const Parts parts = cutIntoParts(collator, rows.size());
     runParallel(parts.count(), [&](std::size_t t) {
-        keyAndSortPart(t == 0 ? collator : *parts.clones[t - 1], bytes, places, rows.data(), parts.begin(t),
-                       parts.end(t), progress, t == 0, from, to);
+        keyPart(t == 0 ? collator : *parts.clones[t - 1], bytes, places, rows.data(), parts.begin(t),
+                parts.end(t), progress, t == 0, from, to);
     });
     PagedArray<SortRow> sorted = std::move(rows);
-    if (parts.count() > 1) {
-        PagedArray<SortRow> merged(sorted.size());
-        mergeParts(parts, sorted, merged, progress);
-        sorted = std::move(merged);
-    }
+    if (sorted.size() <= kBuckets)
+        std::sort(sorted.data(), sorted.data() + sorted.size(), ByPrefix());
+    else
+        sorted = sortByBuckets(parts, std::move(sorted), progress);
     resolveTies(parts, collator, bytes, places, sorted, progress);
     return sorted;
 }

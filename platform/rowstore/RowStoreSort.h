@@ -1,8 +1,8 @@
 #pragma once
-// Sorting a whole list at once for the row store: keys computed and parts sorted on several
-// threads, then one merge of all parts, also on several threads, that hands back its input as it
-// reads it. Only the first sixteen bytes of each key are kept while sorting. Internal to the row
-// store.
+// Sorting a whole list at once for the row store: keys computed on several threads, the rows
+// dealt into buckets by their first two key bytes, and each bucket sorted by a thread that is free,
+// by its key bytes in turn. Only the first sixteen bytes of each key are kept while sorting; the
+// rows they do not settle are settled by whole keys afterwards. Internal to the row store.
 
 #include "platform/rowstore/RowStoreKey.h"
 #include "platform/rowstore/RowStorePagedArray.h"
@@ -37,6 +37,8 @@ public:
         const std::uint32_t length = placeLength(place);
         return length != kLongLength ? length : longLength(offset(place));
     }
+    // Adds the long rows of later, whose offsets all lie after these.
+    void append(const Places& later) { long_.insert(long_.end(), later.long_.begin(), later.long_.end()); }
     // The rows whose lengths are kept aside: (offset, length), by offset.
     const std::vector<std::pair<std::uint64_t, std::uint32_t>>& longRows() const { return long_; }
 
