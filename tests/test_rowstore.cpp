@@ -148,7 +148,8 @@ TEST(RowCollator, KeysFromTheByteWeightsAreIcus) {
         for (int i = 0; i < 20'000; ++i) {
             std::string row(rng() % 40, ' ');
             for (char& c : row)
-                c = static_cast<char>(rng() % 4 ? "aAkKlLsS\xE4\xC4\xF6\xD6 -'\xB7"[rng() % 17] : rng() % 256);
+                c = static_cast<char>(rng() % 4 ? "aAkKlLsS\xE4\xC4\xF6\xD6 -'\xB7"[rng() % 17]
+                                                : rng() % 256);
             ASSERT_EQ(key(collator, row), icuKey(collator, row)) << row;
             unsigned char start[16];
             collator.sortKeyStart(row, start);

@@ -52,8 +52,8 @@ std::vector<std::uint8_t> icuKey(const UCollator* coll, const std::u16string& te
     std::vector<std::uint8_t> key(64);
     for (;;) {
         const auto length = static_cast<std::size_t>(
-            ucol_getSortKey(coll, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                            key.data(), static_cast<int32_t>(key.size())));
+            ucol_getSortKey(coll, reinterpret_cast<const UChar*>(text.data()),
+                            static_cast<int32_t>(text.size()), key.data(), static_cast<int32_t>(key.size())));
         if (length <= key.size()) {
             key.resize(length);
             return key;
@@ -77,6 +77,12 @@ template <class Sink> void WeightTable::write(std::string_view row, Sink& sink) 
     std::uint32_t run = 0; // the primary that began the run; 0: none
     for (const unsigned char c : row) {
         const Byte& b = bytes_[c];
+        if (b.plainPrimary != 0 && run == 0) {
+            sink.put(b.plainPrimary);
+            if (sink.full())
+                return;
+            continue;
+        }
         for (int i = 0; i < b.count; ++i) {
             const std::uint32_t p = b.primary[i];
             if (p == 0)
@@ -120,6 +126,10 @@ template <class Sink> void WeightTable::write(std::string_view row, Sink& sink) 
     };
     for (const unsigned char c : row) {
         const Byte& b = bytes_[c];
+        if (b.plainPrimary != 0) {
+            ++common;
+            continue;
+        }
         for (int i = 0; i < b.count; ++i) {
             const std::uint16_t s = b.secondary[i];
             if (s == 0)
@@ -167,7 +177,9 @@ std::unique_ptr<const WeightTable> WeightTable::build(const UCollator* coll) {
     UErrorCode status = U_ZERO_ERROR;
     // The writer knows the plain key: no shifted, backward, case or numeric levels, no
     // reordered scripts, and nothing past the secondary level.
-    const auto is = [&](UColAttribute a, UColAttributeValue v) { return ucol_getAttribute(coll, a, &status) == v; };
+    const auto is = [&](UColAttribute a, UColAttributeValue v) {
+        return ucol_getAttribute(coll, a, &status) == v;
+    };
     const bool plain = is(UCOL_STRENGTH, UCOL_SECONDARY) && is(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) &&
                        is(UCOL_FRENCH_COLLATION, UCOL_OFF) && is(UCOL_CASE_LEVEL, UCOL_OFF) &&
                        is(UCOL_NUMERIC_COLLATION, UCOL_OFF) &&
@@ -202,7 +214,8 @@ std::unique_ptr<const WeightTable> WeightTable::build(const UCollator* coll) {
                 break;
             }
             byte.primary[byte.count] = (first & 0xFFFF0000u) | (second >> 16);
-            byte.secondary[byte.count] = static_cast<std::uint16_t>((first & 0xFF00u) | ((second >> 8) & 0xFFu));
+            byte.secondary[byte.count] =
+                static_cast<std::uint16_t>((first & 0xFF00u) | ((second >> 8) & 0xFFu));
             ++byte.count;
         }
         byte.covered = fits;
@@ -277,6 +290,10 @@ std::unique_ptr<const WeightTable> WeightTable::build(const UCollator* coll) {
                 if (byte.primary[i] >> 24 == static_cast<std::uint32_t>(lead))
                     byte.covered = false;
     }
+    for (Byte& byte : table->bytes_)
+        if (byte.count == 1 && (byte.primary[0] & 0x00FFFFFFu) == 0 && byte.primary[0] != 0 &&
+            !table->compressible_[byte.primary[0] >> 24] && byte.secondary[0] == kCommonSecondary)
+            byte.plainPrimary = static_cast<std::uint8_t>(byte.primary[0] >> 24);
     // Every byte alone and twice in a row must give ICU's key.
     for (int b = 0; b < 256; ++b) {
         Byte& byte = table->bytes_[b];

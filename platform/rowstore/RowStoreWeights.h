@@ -35,6 +35,9 @@ private:
     static constexpr int kMaxElements = 6;
     struct Byte {
         bool covered = false;
+        // A byte of one element with a one-byte primary whose lead byte is not compressed, and the
+        // common secondary: the most common kind, written without the general steps.
+        std::uint8_t plainPrimary = 0;
         std::uint8_t count = 0; // collation elements of the byte, ignorable ones left out
         std::array<std::uint32_t, kMaxElements> primary{};
         std::array<std::uint16_t, kMaxElements> secondary{};
