@@ -126,6 +126,30 @@ template <class Add> void splitRows(const char* begin, const char* end, Add&& ad
 
 } // namespace
 
+namespace {
+
+// Ends of pieces of text for splitting on several threads: each just after an LF, which always
+// ends a row, whether alone or after a CR.
+std::vector<std::size_t> cutAtRowEnds(std::string_view text, std::size_t pieces) {
+    std::vector<std::size_t> ends;
+    std::size_t from = 0;
+    for (std::size_t p = 1; p < pieces; ++p) {
+        const std::size_t at = std::max(from, text.size() * p / pieces);
+        const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
+        if (!lf)
+            break;
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+        if (end >= text.size())
+            break;
+        ends.push_back(end);
+        from = end;
+    }
+    ends.push_back(text.size());
+    return ends;
+}
+
+} // namespace
+
 std::vector<std::string_view> parseListFile(std::string_view bytes) {
     const char* end = bytes.data() + bytes.size();
     // Count first, so that the rows go into one allocation of the right size.
@@ -143,14 +167,22 @@ std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Prog
     std::string bytes = plat::readFile(path, progress);
     if (progress)
         progress->setStage(0.3, 1);
-    const char* end = bytes.data() + bytes.size();
-    const std::size_t count = countRows(bytes.data(), end);
-    const std::size_t text = static_cast<std::size_t>(end - bytes.data());
+    // The first NUL ends the text.
+    const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+    const std::size_t text =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
+    const plat::RowStore::RowSplitter splitter{
+        cutAtRowEnds,
+        [](std::string_view piece) {
+            const char* end = piece.data() + piece.size();
+            return countRows(piece.data(), end);
+        },
+        [](std::string_view piece, const auto& add) {
+            splitRows(piece.data(), piece.data() + piece.size(), add);
+        },
+    };
     // The store takes the bytes over: the rows are never copied, and nothing else holds them.
-    store->assign(
-        std::move(bytes), count,
-        [text](std::string_view held, const auto& add) { splitRows(held.data(), held.data() + text, add); },
-        progress);
+    store->assign(std::move(bytes), text, splitter, progress);
     return store;
 }
 

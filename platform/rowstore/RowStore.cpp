@@ -32,6 +32,9 @@ struct Key {
     std::string_view bytes;
 };
 
+// Fewer bytes than this per thread and splitting them on a thread costs more than it saves.
+constexpr std::size_t kBytesPerThread = 1 << 20;
+
 std::uint32_t checkedLength(std::string_view row) {
     if (row.size() > static_cast<std::size_t>(INT32_MAX))
         throw std::length_error("row too long to collate");
@@ -255,23 +258,46 @@ void RowStore::assign(const std::vector<std::string_view>& rows) {
     d->take(std::move(bytes), 0, places, std::move(sortRows), nullptr);
 }
 
-void RowStore::assign(std::string bytes, std::size_t count, const RowFinder& findRows, Progress* progress) {
-    PagedArray<SortRow> sortRows(count);
-    rowstore::Places places;
-    std::size_t found = 0;
-    std::size_t held = 0;
+// Each piece is counted, then split, on a thread of its own; the counts tell each piece where its
+// rows go.
+void RowStore::assign(std::string bytes, std::size_t text, const RowSplitter& splitter, Progress* progress) {
+    const std::string_view all(bytes.data(), std::min(text, bytes.size()));
+    const std::size_t threads =
+        std::clamp<std::size_t>(all.size() / kBytesPerThread, 1, rowstore::usableCores());
+    const std::vector<std::size_t> ends = splitter.cut(all, threads);
+    const std::size_t pieces = ends.size();
+    const auto piece = [&](std::size_t p) {
+        const std::size_t from = p == 0 ? 0 : ends[p - 1];
+        return all.substr(from, ends[p] - from);
+    };
+    std::vector<std::size_t> first(pieces + 1);
+    rowstore::runParallel(pieces, [&](std::size_t p) { first[p + 1] = splitter.count(piece(p)); });
+    for (std::size_t p = 0; p < pieces; ++p)
+        first[p + 1] += first[p];
+    if (progress)
+        progress->check();
+    PagedArray<SortRow> sortRows(first[pieces]);
+    std::vector<rowstore::Places> placesOf(pieces);
+    std::vector<std::size_t> held(pieces);
     const char* base = bytes.data();
-    findRows(bytes, [&](std::string_view row) {
-        if (found == count)
-            throw std::logic_error("more rows than counted");
-        sortRows[found].place =
-            places.place(static_cast<std::uint64_t>(row.data() - base), checkedLength(row));
-        held += row.size();
-        ++found;
+    rowstore::runParallel(pieces, [&](std::size_t p) {
+        std::size_t at = first[p];
+        splitter.find(piece(p), [&](std::string_view row) {
+            if (at == first[p + 1])
+                throw std::logic_error("more rows than counted");
+            sortRows[at++].place =
+                placesOf[p].place(static_cast<std::uint64_t>(row.data() - base), checkedLength(row));
+            held[p] += row.size();
+        });
+        if (at != first[p + 1])
+            throw std::logic_error("fewer rows than counted");
     });
-    if (found != count)
-        throw std::logic_error("fewer rows than counted");
-    const std::size_t unused = bytes.size() - held;
+    rowstore::Places places;
+    std::size_t unused = bytes.size();
+    for (std::size_t p = 0; p < pieces; ++p) {
+        places.append(placesOf[p]);
+        unused -= held[p];
+    }
     d->take(std::move(bytes), unused, places, std::move(sortRows), progress);
 }
 

@@ -44,13 +44,19 @@ public:
     // Replaces every row; rows that compare equal keep their given order. A large list is keyed
     // on several threads, each with its own copy of the collator. Nothing changes when it fails.
     void assign(const std::vector<std::string_view>& rows);
-    // findRows(bytes, add) calls add(row) for each of the count rows in bytes, in order, each a
-    // view into bytes.
-    using RowFinder =
-        std::function<void(std::string_view bytes, const std::function<void(std::string_view)>& add)>;
-    // As assign, with the rows' bytes taken over as they are rather than copied. progress, when
-    // given, hears how far it is and may stop it (plat::Cancelled).
-    void assign(std::string bytes, std::size_t count, const RowFinder& findRows,
+    // How a text becomes rows, piece by piece on several threads: cut(text, n) gives the ends of
+    // up to n pieces of text that each end where a row ends, the last at text's end;
+    // count(piece) says how many rows a piece holds, and find(piece, add) calls add(row) for each
+    // of them, in order, each a view into the piece.
+    struct RowSplitter {
+        std::function<std::vector<std::size_t>(std::string_view text, std::size_t pieces)> cut;
+        std::function<std::size_t(std::string_view piece)> count;
+        std::function<void(std::string_view piece, const std::function<void(std::string_view)>& add)> find;
+    };
+    // As assign, with the rows of the first `text` of bytes, whose bytes are taken over as they
+    // are rather than copied. progress, when given, hears how far it is and may stop it
+    // (plat::Cancelled).
+    void assign(std::string bytes, std::size_t text, const RowSplitter& splitter,
                 Progress* progress = nullptr);
 
     // The bytes of every row in list order, each followed by terminator: their size, and
