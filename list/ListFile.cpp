@@ -164,7 +164,7 @@ std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Prog
     auto store = std::make_unique<plat::RowStore>();
     if (progress)
         progress->setStage(0, 0.3);
-    std::string bytes = plat::readFile(path, progress);
+    plat::Bytes bytes = plat::readFileBytes(path, progress);
     if (progress)
         progress->setStage(0.3, 1);
     // The first NUL ends the text.

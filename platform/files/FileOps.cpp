@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -39,8 +40,11 @@ void before(Step step) {
     action();
 }
 
-// The failure the test aid set for this call of step, consumed; errno is set for an error.
+// The failure the test aid set for this call of step, consumed; errno is set for an error. Reads
+// may come from several threads at once.
 std::optional<Failure> injected(Step step) {
+    static std::recursive_mutex guard;
+    const std::lock_guard lock(guard);
     before(step);
     if (!nextFailure || nextFailure->step != step)
         return std::nullopt;
@@ -93,6 +97,12 @@ long long read(int fd, char* buffer, std::size_t size) {
     if (injected(Step::Read))
         return -1;
     return retryOnInterrupt([&] { return ::read(fd, buffer, size); });
+}
+
+long long readAt(int fd, char* buffer, std::size_t size, long long offset) {
+    if (injected(Step::Read))
+        return -1;
+    return retryOnInterrupt([&] { return ::pread(fd, buffer, size, static_cast<off_t>(offset)); });
 }
 
 long long write(int fd, const char* data, std::size_t size) {

@@ -30,6 +30,9 @@ bool dropNextFailure();
 int open(const std::string& path, int flags, mode_t mode = 0);
 // Up to size bytes, EINTR retried: the count read (0 at the end), or -1.
 long long read(int fd, char* buffer, std::size_t size);
+// As read, from the given offset, leaving the file's position (pread(2)); one file can be read on
+// several threads at once. The Read step of the test aids.
+long long readAt(int fd, char* buffer, std::size_t size, long long offset);
 // One write(2), EINTR retried: the count written, which may be less than size, or -1.
 long long write(int fd, const char* data, std::size_t size);
 // All of data, however many calls it takes; a write that stops short (a full disk) is ENOSPC.

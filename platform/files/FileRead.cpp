@@ -6,16 +6,79 @@
 #include "platform/files/NativeName.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace plat {
+namespace {
 
-std::string readFile(const std::string& path, Progress* progress) {
+// Pieces of this size, so that a long read can tell how far it is and be stopped, and so that
+// several threads can read at once: the copying from the system's cache and the first touch of
+// fresh memory are what a read of a cached file costs.
+constexpr std::size_t kPiece = 8 * 1024 * 1024;
+constexpr std::size_t kMaxThreads = 8;
+
+std::size_t usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Fills bytes from the start of the file, piece by piece on several threads; the calling thread
+// alone tells progress. A file shorter than bytes has changed since its size was taken.
+void readInPieces(int fd, Bytes& bytes, const std::string& path, Progress* progress) {
+    const std::size_t size = bytes.size();
+    const std::size_t pieces = (size + kPiece - 1) / kPiece;
+    std::atomic<std::size_t> next{0}, done{0};
+    std::atomic<bool> failed{false}, stop{false};
+    const auto readPieces = [&](bool tells) {
+        for (std::size_t i; !stop && (i = next++) < pieces;) {
+            if (tells && progress) {
+                progress->check();
+                progress->set(static_cast<double>(done) / static_cast<double>(size));
+            }
+            const std::size_t end = std::min(size, (i + 1) * kPiece);
+            for (std::size_t at = i * kPiece; at < end;) {
+                const long long n =
+                    fileops::readAt(fd, bytes.data() + at, end - at, static_cast<long long>(at));
+                if (n <= 0) {
+                    failed = stop = true;
+                    return;
+                }
+                at += static_cast<std::size_t>(n);
+            }
+            done += end - i * kPiece;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const std::size_t threads = std::min({pieces, usableCores(), kMaxThreads});
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                helpers.emplace_back(readPieces, false);
+            readPieces(true);
+        } catch (...) {
+            stop = true;
+            throw;
+        }
+    }
+    if (failed)
+        throw Exception(format("Cannot read file %s", path));
+}
+
+} // namespace
+
+Bytes readFileBytes(const std::string& path, Progress* progress) {
     const std::string native = nativeName(path);
     struct stat info {};
     // Non-blocking, so that a FIFO given as a list is refused instead of waiting for a writer.
@@ -32,38 +95,25 @@ std::string readFile(const std::string& path, Progress* progress) {
         int fd;
         ~Closer() { fileops::close(fd); }
     } closer{fd};
-    // Pieces of this size, so that a long read can tell how far it is and be stopped.
-    constexpr std::size_t kPiece = 16 * 1024 * 1024;
-    std::string bytes;
+    Bytes bytes;
     try {
         // The reported size is a guess: files of /proc report none and a file may grow or shrink
         // while it is read. The read goes on to the end either way.
         const auto reported = static_cast<std::size_t>(info.st_size);
-        bytes.resize(reported);
-        std::size_t got = 0;
-        for (;;) {
-            if (progress) {
+        bytes = Bytes(reported);
+        readInPieces(fd, bytes, path, progress);
+        // Whatever lies past the reported size.
+        for (std::size_t got = reported;;) {
+            if (progress)
                 progress->check();
-                progress->set(reported ? static_cast<double>(got) / static_cast<double>(reported) : 0.0);
-            }
-            if (got == bytes.size()) {
-                char more[64 * 1024];
-                const long long n = fileops::read(fd, more, sizeof more);
-                if (n < 0)
-                    throw Exception(format("Cannot read file %s", path));
-                if (n == 0)
-                    break;
-                bytes.append(more, static_cast<std::size_t>(n));
-                got = bytes.size();
-                continue;
-            }
-            const long long n = fileops::read(fd, bytes.data() + got, std::min(kPiece, bytes.size() - got));
+            char more[64 * 1024];
+            const long long n = fileops::readAt(fd, more, sizeof more, static_cast<long long>(got));
             if (n < 0)
                 throw Exception(format("Cannot read file %s", path));
-            if (n == 0) {
-                bytes.resize(got);
+            if (n == 0)
                 break;
-            }
+            bytes.resize(got + static_cast<std::size_t>(n));
+            std::memcpy(bytes.data() + got, more, static_cast<std::size_t>(n));
             got += static_cast<std::size_t>(n);
         }
     } catch (const std::bad_alloc&) {
@@ -79,6 +129,11 @@ std::string readFile(const std::string& path, Progress* progress) {
         (info.st_size != 0 && bytes.size() != static_cast<std::size_t>(info.st_size)))
         throw Exception(format("Cannot read file %s", path));
     return bytes;
+}
+
+std::string readFile(const std::string& path, Progress* progress) {
+    const Bytes bytes = readFileBytes(path, progress);
+    return std::string(bytes.data(), bytes.size());
 }
 
 } // namespace plat

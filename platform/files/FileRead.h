@@ -2,6 +2,8 @@
 // Reads a whole file through the file layer (FileOps), so that a test can make its open or any
 // of its reads fail.
 
+#include "platform/base/Bytes.h"
+
 #include <string>
 
 namespace plat {
@@ -13,6 +15,8 @@ class Progress;
 // it), "Cannot read file <path>" (a read failing, the file changed by another program while it
 // was read), "Out of memory".
 // progress, when given, hears how far the read is and may stop it (plat::Cancelled).
+Bytes readFileBytes(const std::string& path, Progress* progress = nullptr);
+// As readFileBytes, as a string.
 std::string readFile(const std::string& path, Progress* progress = nullptr);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/rowstore/RowStore.h"
 
+#include "platform/base/Bytes.h"
 #include "platform/base/Progress.h"
 #include "platform/rowstore/RowCollator.h"
 #include "platform/rowstore/RowStoreArena.h"
@@ -106,7 +107,7 @@ struct RowStore::Impl {
     }
 
     // Makes rows, texts in bytes, the store's whole content; nothing changes when it fails.
-    void take(std::string bytes, std::size_t unused, const rowstore::Places& places, PagedArray<SortRow> rows,
+    void take(Bytes bytes, std::size_t unused, const rowstore::Places& places, PagedArray<SortRow> rows,
               Progress* progress) {
         const PagedArray<SortRow> sorted =
             rowstore::sortRows(*collator, bytes.data(), places, std::move(rows), progress, 0.0, 0.9);
@@ -251,7 +252,7 @@ void RowStore::assign(const std::vector<std::string_view>& rows) {
         sortRows[i].place = places.place(total, checkedLength(rows[i]));
         total += rows[i].size();
     }
-    std::string bytes(total, '\0');
+    Bytes bytes(total);
     for (std::size_t i = 0, at = 0; i < rows.size(); at += rows[i].size(), ++i)
         if (!rows[i].empty())
             std::memcpy(bytes.data() + at, rows[i].data(), rows[i].size());
@@ -260,7 +261,7 @@ void RowStore::assign(const std::vector<std::string_view>& rows) {
 
 // Each piece is counted, then split, on a thread of its own; the counts tell each piece where its
 // rows go.
-void RowStore::assign(std::string bytes, std::size_t text, const RowSplitter& splitter, Progress* progress) {
+void RowStore::assign(Bytes bytes, std::size_t text, const RowSplitter& splitter, Progress* progress) {
     const std::string_view all(bytes.data(), std::min(text, bytes.size()));
     const std::size_t threads =
         std::clamp<std::size_t>(all.size() / kBytesPerThread, 1, rowstore::usableCores());
@@ -281,16 +282,25 @@ void RowStore::assign(std::string bytes, std::size_t text, const RowSplitter& sp
     std::vector<std::size_t> held(pieces);
     const char* base = bytes.data();
     rowstore::runParallel(pieces, [&](std::size_t p) {
-        std::size_t at = first[p];
-        splitter.find(piece(p), [&](std::string_view row) {
-            if (at == first[p + 1])
+        struct Piece {
+            SortRow* next;
+            SortRow* end;
+            rowstore::Places* places;
+            const char* base;
+            std::size_t held;
+        } state{sortRows.data() + first[p], sortRows.data() + first[p + 1], &placesOf[p], base, 0};
+        // The handler holds one pointer, so that making it allocates nothing on this thread (an
+        // allocation would give the thread a heap of its own for the rest of the process).
+        splitter.find(piece(p), [s = &state](std::string_view row) {
+            if (s->next == s->end)
                 throw std::logic_error("more rows than counted");
-            sortRows[at++].place =
-                placesOf[p].place(static_cast<std::uint64_t>(row.data() - base), checkedLength(row));
-            held[p] += row.size();
+            (s->next++)->place =
+                s->places->place(static_cast<std::uint64_t>(row.data() - s->base), checkedLength(row));
+            s->held += row.size();
         });
-        if (at != first[p + 1])
+        if (state.next != state.end)
             throw std::logic_error("fewer rows than counted");
+        held[p] = state.held;
     });
     rowstore::Places places;
     std::size_t unused = bytes.size();

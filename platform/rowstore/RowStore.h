@@ -14,6 +14,7 @@
 
 namespace plat {
 
+class Bytes;
 class Progress;
 class RowCollator;
 
@@ -56,8 +57,7 @@ public:
     // As assign, with the rows of the first `text` of bytes, whose bytes are taken over as they
     // are rather than copied. progress, when given, hears how far it is and may stop it
     // (plat::Cancelled).
-    void assign(std::string bytes, std::size_t text, const RowSplitter& splitter,
-                Progress* progress = nullptr);
+    void assign(Bytes bytes, std::size_t text, const RowSplitter& splitter, Progress* progress = nullptr);
 
     // The bytes of every row in list order, each followed by terminator: their size, and
     // writing them to out, which has room for that many.

@@ -49,16 +49,16 @@ char* Arena::single(std::size_t bytes) {
     return pages_.back().data;
 }
 
-const char* Arena::adopt(std::string bytes, std::size_t unused) {
+const char* Arena::adopt(Bytes bytes, std::size_t unused) {
     if (bytes.size() >= kOffsetLimit)
         throw std::length_error("list too large");
     pages_.clear();
     pages_.shrink_to_fit();
     pages_.reserve(1);
     Page page;
-    page.adopted = std::make_unique<std::string>(std::move(bytes));
-    page.data = page.adopted->data();
-    page.size = page.capacity = page.adopted->size();
+    page.adopted = std::move(bytes);
+    page.data = page.adopted.data();
+    page.size = page.capacity = page.adopted.size();
     end_ = page.capacity;
     pages_.push_back(std::move(page));
     used_ = pages_.back().size;

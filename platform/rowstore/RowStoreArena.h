@@ -4,6 +4,8 @@
 // exactly the size needed. Offsets run on from page to page, so that one needs only 40 bits.
 // Internal to the row store.
 
+#include "platform/base/Bytes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +35,7 @@ public:
     // Offsets into that page are plain positions.
     char* single(std::size_t bytes);
     // Makes the arena the one page `bytes`, of which `unused` are no row's; returns its start.
-    const char* adopt(std::string bytes, std::size_t unused);
+    const char* adopt(Bytes bytes, std::size_t unused);
 
     std::size_t used() const { return used_; }
     std::size_t holes() const { return holes_; }
@@ -43,7 +45,7 @@ private:
     struct Page {
         std::uint64_t base = 0; // the offset of data[0]
         std::unique_ptr<char[]> owned;
-        std::unique_ptr<std::string> adopted; // held apart: a short string's bytes move with it
+        Bytes adopted;
         char* data = nullptr;
         std::size_t size = 0;
         std::size_t capacity = 0;

@@ -23,9 +23,6 @@ public:
         void* p = mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-        // Large pages where the system gives them: threads filling the array in parallel would
-        // otherwise queue for the process's page table, one small page at a time.
-        madvise(p, bytes(), MADV_HUGEPAGE);
         data_ = static_cast<T*>(p);
     }
     PagedArray(PagedArray&& other) noexcept
