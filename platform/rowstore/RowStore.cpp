@@ -48,13 +48,13 @@ struct RowStore::Impl {
     std::shared_ptr<const RowCollator> collator;
     Index index;
     Arena arena;
-    // The lengths of rows of 16 MiB and more, which their entries cannot hold, by offset.
+    // The lengths of rows too long for their entries to hold, by offset.
     std::map<std::uint64_t, std::uint32_t> longRows;
 
-    static std::uint64_t offset(const Entry& e) { return rowstore::placeOffset(e.place); }
+    static std::uint64_t offset(const Entry& e) { return e.offset(); }
     std::uint32_t length(const Entry& e) const {
-        const std::uint32_t length = rowstore::placeLength(e.place);
-        return length != rowstore::kLongLength ? length : longRows.at(offset(e));
+        const std::uint32_t length = e.shortLength();
+        return length != rowstore::kLongEntry ? length : longRows.at(offset(e));
     }
     std::string_view text(const Entry& e) const { return {arena.at(offset(e)), length(e)}; }
 
@@ -74,7 +74,7 @@ struct RowStore::Impl {
     void erase(Index::Position p) {
         const Entry e = index.erase(p);
         arena.release(offset(e), length(e));
-        if (rowstore::placeLength(e.place) == rowstore::kLongLength)
+        if (e.shortLength() == rowstore::kLongEntry)
             longRows.erase(offset(e));
         if (index.size() == 0)
             clear();
@@ -91,9 +91,9 @@ struct RowStore::Impl {
             const std::uint32_t n = length(e);
             if (n != 0)
                 std::memcpy(out + at, arena.at(offset(e)), n);
-            if (rowstore::placeLength(e.place) == rowstore::kLongLength)
+            if (e.shortLength() == rowstore::kLongEntry)
                 moved.emplace(at, n);
-            e.place = rowstore::packPlace(at, n);
+            e = Entry(at, n);
             at += n;
         });
         arena = std::move(fresh);
@@ -114,8 +114,9 @@ struct RowStore::Impl {
         if (progress)
             progress->check();
         Index fresh;
-        fresh.assign(sorted);
-        std::map<std::uint64_t, std::uint32_t> longs(places.longRows().begin(), places.longRows().end());
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> long_;
+        fresh.assign(sorted, places, long_);
+        std::map<std::uint64_t, std::uint32_t> longs(long_.begin(), long_.end());
         Arena held;
         held.adopt(std::move(bytes), unused);
         index = std::move(fresh);
@@ -198,13 +199,15 @@ std::size_t RowStore::add(std::string_view row, const std::function<void(std::si
     if (beforeInsert)
         beforeInsert(at);
     const std::uint64_t offset = d->arena.append(row);
-    if (length >= rowstore::kLongLength)
+    if (length >= rowstore::kLongEntry)
         d->longRows[offset] = length;
-    d->index.insert(p, Entry{rowstore::packPlace(offset, length)});
+    d->index.insert(p, Entry(offset, length));
     return at;
 }
 
 long long RowStore::indexOf(std::string_view text) const {
+    if (d->index.size() == 0) // no key: the first one reads the collator's weights
+        return -1;
     KeyBuffer buffer, scratch;
     const Key key = d->key(buffer, text);
     const Index::Position p =
@@ -215,6 +218,8 @@ long long RowStore::indexOf(std::string_view text) const {
 }
 
 std::pair<std::size_t, std::size_t> RowStore::equalRange(std::string_view text) const {
+    if (d->index.size() == 0)
+        return {0, 0};
     KeyBuffer buffer, scratch;
     const Key key = d->key(buffer, text);
     const Index::Position first =

@@ -69,10 +69,12 @@ Entry Index::erase(Position p) {
     return e;
 }
 
-void Index::assign(const PagedArray<SortRow>& rows) {
+void Index::assign(const PagedArray<SortRow>& rows, const Places& places,
+                   std::vector<std::pair<std::uint64_t, std::uint32_t>>& longRows) {
     const std::size_t n = rows.size();
     std::vector<Block> blocks((n + kBlockRows - 1) / kBlockRows);
     const std::size_t threads = std::clamp<std::size_t>(blocks.size() / 64, 1, usableCores());
+    std::vector<std::vector<std::pair<std::uint64_t, std::uint32_t>>> longOf(threads);
     runParallel(threads, [&](std::size_t t) {
         const std::size_t begin = blocks.size() * t / threads;
         const std::size_t end = blocks.size() * (t + 1) / threads;
@@ -82,12 +84,19 @@ void Index::assign(const PagedArray<SortRow>& rows) {
             const std::size_t last = std::min(n, first + kBlockRows);
             blocks[b].first = first;
             blocks[b].rows.reserve(last - first);
-            for (std::size_t i = first; i < last; ++i)
-                blocks[b].rows.push_back(Entry{rows[i].place});
+            for (std::size_t i = first; i < last; ++i) {
+                const std::uint64_t offset = Places::offset(rows[i].place);
+                const std::uint32_t length = places.length(rows[i].place);
+                if (length >= kLongEntry)
+                    longOf[t].emplace_back(offset, length);
+                blocks[b].rows.push_back(Entry(offset, length));
+            }
             if (last - given >= kGiveBack || b + 1 == end)
                 given = rows.release(given, last);
         }
     });
+    for (const auto& some : longOf)
+        longRows.insert(longRows.end(), some.begin(), some.end());
     blocks_ = std::move(blocks);
     count_ = n;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The row store's index: its entries in list order, cut into blocks so that an insert moves at
-// most one block (16 KB), not the whole index of a million rows. Internal to the row store.
+// most one block (12 KB), not the whole index of a million rows. Internal to the row store.
 
 #include "platform/rowstore/RowStoreKey.h"
 #include "platform/rowstore/RowStoreSort.h"
@@ -49,8 +49,10 @@ public:
     void insert(Position p, const Entry& e);
     // Returns the entry taken out.
     Entry erase(Position p);
-    // Makes rows, already in list order, the whole index, giving back their pages as it goes.
-    void assign(const PagedArray<SortRow>& rows);
+    // Makes rows, already in list order, the whole index, giving back their pages as it goes;
+    // adds the rows too long for their entries to longRows as (offset, length).
+    void assign(const PagedArray<SortRow>& rows, const Places& places,
+                std::vector<std::pair<std::uint64_t, std::uint32_t>>& longRows);
     void clear();
 
     std::size_t memoryBytes() const;

@@ -1,5 +1,5 @@
 #pragma once
-// How the row store lays out a row: an index entry of one word, the row's place in the arena.
+// How the row store lays out a row: an index entry of six bytes, the row's place in the arena.
 // No key is kept: a comparison computes the row's key again, which the table of byte weights
 // makes cheap. Internal to the row store.
 
@@ -33,9 +33,33 @@ inline std::uint32_t placeLength(std::uint64_t place) {
     return static_cast<std::uint32_t>(place & kLongLength);
 }
 
-struct Entry {
-    std::uint64_t place = 0;
+// A row in the index, in six bytes: the row's offset in the arena (below kOffsetLimit) and its
+// length, or kLongEntry for a row of that length or more, whose length the store keeps aside.
+constexpr std::uint32_t kLongEntry = 255;
+
+class Entry {
+public:
+    Entry() = default;
+    Entry(std::uint64_t offset, std::uint32_t length) {
+        const std::uint64_t v = offset << 8 | (length < kLongEntry ? length : kLongEntry);
+        for (int i = 0; i < 6; ++i)
+            bytes_[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+    std::uint64_t offset() const { return word() >> 8; }
+    // The length, or kLongEntry.
+    std::uint32_t shortLength() const { return bytes_[0]; }
+
+private:
+    std::uint64_t word() const {
+        std::uint64_t v = 0;
+        for (int i = 5; i >= 0; --i)
+            v = v << 8 | bytes_[i];
+        return v;
+    }
+
+    unsigned char bytes_[6] = {};
 };
+static_assert(sizeof(Entry) == 6);
 
 // ICU sort keys end in a NUL and hold no other, so a key shorter than eight bytes is settled by
 // its prefix alone: equal prefixes holding a NUL mean equal keys.
