@@ -1,5 +1,7 @@
-// The row store against a plain sorted vector: add, remove, find, assign and clear in any order,
-// with enough removals for the store to compact its bytes.
+// The row store against a plain sorted vector ordered by ICU's own comparison: add, remove, find,
+// assign and clear in any order, with enough removals for the store to compact its bytes. The
+// sort keys the store writes from its table of byte weights are checked against ICU's, byte for
+// byte, for rows of any bytes.
 
 #include "platform/rowstore/RowCollator.h"
 #include "platform/rowstore/RowStore.h"
@@ -12,6 +14,11 @@
 
 namespace {
 
+void check(bool ok) {
+    if (!ok)
+        __builtin_trap();
+}
+
 struct Input {
     const std::uint8_t* p;
     const std::uint8_t* end;
@@ -20,18 +27,35 @@ struct Input {
     // A short row from a small alphabet, so that equal and case-equal rows meet often. Rows
     // never hold CR, LF or NUL.
     std::string row() {
-        static constexpr char kLetters[] = {'a', 'A', 'b', 'B', ' ', '\xE4', '\xC4', 'z', '\xDF', '-'};
+        // l and the middle dot make a contraction of ICU's; the soft hyphen is ignored; ß and æ
+        // expand.
+        static constexpr char kLetters[] = {'a', 'A',    'b', 'B', ' ',    '\xE4', '\xC4',
+                                            'z', '\xDF', '-', 'l', '\xB7', '\xAD', '\xE6'};
         const std::size_t length = byte() % 6;
         std::string out;
         for (std::size_t i = 0; i < length; ++i)
             out += kLetters[byte() % sizeof kLetters];
         return out;
     }
+    // Up to 40 bytes of any value.
+    std::string anyBytes() {
+        std::string out(byte() % 41, '\0');
+        for (char& c : out)
+            c = static_cast<char>(byte());
+        return out;
+    }
 };
 
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
+// The key the store uses against the one ICU writes, whole and its first 16 bytes.
+void checkKey(const plat::RowCollator& c, std::string_view row) {
+    unsigned char ours[4096], icus[4096];
+    const std::size_t length = c.sortKey(row, ours, sizeof ours);
+    check(length == c.icuSortKey(row, icus, sizeof icus));
+    check(length <= sizeof ours && std::equal(ours, ours + length, icus));
+    unsigned char start[16];
+    c.sortKeyStart(row, start);
+    for (std::size_t i = 0; i < 16; ++i)
+        check(start[i] == (i < length ? icus[i] : 0));
 }
 
 } // namespace
@@ -65,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
             }
             break;
-        case 4: { // the look-ups
+        case 4: { // the look-ups, and the keys
             const std::string text = in.row();
+            checkKey(c, text);
+            checkKey(c, in.anyBytes());
             const auto range = std::equal_range(model.begin(), model.end(), text, less);
             const auto first = static_cast<std::size_t>(range.first - model.begin());
             const auto last = static_cast<std::size_t>(range.second - model.begin());
