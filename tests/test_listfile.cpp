@@ -1,5 +1,6 @@
 #include "list/ListFile.h"
 #include "platform/base/Exception.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/FileRead.h"
 #include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
@@ -18,6 +19,7 @@
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 
 using plat::readFile;
@@ -138,6 +140,40 @@ TEST_F(ListFileTest, FileBytesGiveTheirRows) {
             ADD_FAILURE() << "Open refused the file: " << e.what();
         }
         EXPECT_EQ(sorted(opened), sorted(c.rows));
+    }
+}
+
+// A file large enough to be read and split in pieces on several threads: every kind of
+// terminator, so that the pieces' edges fall beside each of them. The store must hold what one
+// pass over the file gives, in the order a store given those rows in file order makes.
+TEST_F(ListFileTest, ALargeFileIsReadAndSplitInPieces) {
+    std::mt19937 rng(3);
+    std::string bytes;
+    static const char* const kTerminators[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+    while (bytes.size() < (20u << 20)) {
+        for (std::size_t n = rng() % 12; n > 0; --n)
+            bytes += static_cast<char>("abcdefghijklmnopqrstuvwxyz \xE4\xF6"
+                                       "ABC"[rng() % 30]);
+        bytes += kTerminators[rng() % 5];
+    }
+    bytes += "LAST";
+    const std::string file = path("large.txt");
+    writeRaw(file, bytes);
+    EXPECT_TRUE(readFile(file) == bytes) << "the bytes read differ";
+
+    const std::vector<std::string_view> rows = parseListFile(bytes);
+    plat::RowStore expected;
+    expected.assign(rows);
+    const std::unique_ptr<plat::RowStore> store = velmo::loadListFile(file);
+    ASSERT_EQ(store->size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(store->row(i), expected.row(i)) << "row " << i;
+
+    // A read that fails on one of the threads fails the whole read.
+    for (const int skip : {0, 1, 2}) {
+        plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, skip);
+        EXPECT_EQ(messageOf([&] { readFile(file); }), "Cannot read file " + file) << "skip " << skip;
+        plat::fileops::dropNextFailure();
     }
 }
 
