@@ -38,7 +38,7 @@ CommandOutput partnersCommand(const std::string& argument, const std::string& in
         return {1, "", kName + PartnerNoWordList + "\n"};
     if (!plat::Speller::available())
         return {1, "", kName + SuggestionNoDictionary + "\n"};
-    auto partners = findPartners(word, {&*lexicon}, voikkoTests(), partnerThreads(), nullptr, voikkoKinds);
+    auto partners = findPartners(word, {&*lexicon}, voikkoJudge, partnerThreads());
     rankPartners(partners, nullptr);
     CommandOutput output;
     for (const Partner& p : partners)

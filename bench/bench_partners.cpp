@@ -92,8 +92,8 @@ void BM_PartnerSearch(benchmark::State& state) {
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto partners = velmo::findPartners(kWords[i++ % std::size(kWords)], {lexicon}, velmo::voikkoTests(),
-                                            velmo::partnerThreads(), nullptr, velmo::voikkoKinds);
+        auto partners = velmo::findPartners(kWords[i++ % std::size(kWords)], {lexicon}, velmo::voikkoJudge,
+                                            velmo::partnerThreads());
         velmo::rankPartners(partners, nullptr);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

@@ -34,33 +34,62 @@ struct Run {
     const Lexicon::Group* group;
 };
 
-// One thread's share of the work, with its own test and its memory of the words it checked: the
-// careful rule asks again for the same words (a neutral head tries both harmonies), and many
+bool isNameClass(const std::string& wordClass) {
+    return wordClass == "etunimi" || wordClass == "sukunimi" || wordClass == "paikannimi" ||
+           wordClass == "nimi";
+}
+
+// Whether the new harmony of a word's rest can change any of its vowels, so that where its first
+// member ends matters: a back head maps front vowels, a front head back ones, a neutral head may
+// take either.
+bool harmonyCanChange(std::string_view word, char head) {
+    const bool back = head == 'A' || head == 'O' || head == 'U';
+    const bool front = head == '\xC4' || head == '\xD6' || head == 'Y';
+    for (char c : word) {
+        const bool isFront = c == '\xC4' || c == '\xD6' || c == 'Y';
+        const bool isBack = c == 'A' || c == 'O' || c == 'U';
+        if ((back && isFront) || (front && isBack) || (!back && !front && (isFront || isBack)))
+            return true;
+    }
+    return false;
+}
+
+// One thread's share of the work, with its own judge and its memory of the words it asked about:
+// the careful rule asks again for the same words (a neutral head tries both harmonies), and many
 // candidates give the same second word.
 class Worker {
 public:
-    Worker(const std::string& word, const WordTest& test) : word_(word), test_(test) {
-        memo_ = [this](const std::string& w) { return isWord(w); };
+    Worker(const std::string& word, const std::vector<const Lexicon*>& lexicons, const WordJudge& judge)
+        : word_(word), lexicons_(lexicons), judge_(judge) {
+        const auto head = headOf(word);
+        onsetAndHead_ = std::string(head);
+        headVowel_ = head.empty() ? '\0' : head.back();
+        dictionary_.isWord = [this](const std::string& w) { return isWord(w); };
+        if (judge_.readings)
+            dictionary_.members = [this](const std::string& w) { return members(w); };
     }
 
     bool isWord(const std::string& w) {
         auto [at, fresh] = checked_.try_emplace(w, false);
         if (fresh)
-            at->second = test_(w);
+            at->second = judge_.isWord(w);
         return at->second;
     }
 
     // The first result word takes only the candidate's head: one check stands for the whole run.
-    // The head alone stands for the candidates, so that the second word asks next to nothing.
+    // The head alone stands for the candidates; its own result word (the input's onset and head
+    // vowel) counts as a word, so that a long head's short form is tried as for any candidate.
     bool headPasses(const Run& run) {
-        const auto result = carefulRule(word_ + " " + run.group->head, memo_);
+        Dictionary standIn = dictionary_;
+        standIn.isWord = [this](const std::string& w) { return w == onsetAndHead_ || isWord(w); };
+        const auto result = carefulRule(word_ + " " + run.group->head, standIn);
         return result && isWord(wordsOf(*result).first);
     }
 
     void tryCandidate(const std::string& candidate, std::vector<Partner>& found) {
         if (candidate == word_)
             return;
-        const auto result = carefulRule(word_ + " " + candidate, memo_);
+        const auto result = carefulRule(word_ + " " + candidate, dictionary_);
         if (!result)
             return;
         const auto [first, second] = wordsOf(*result);
@@ -71,25 +100,47 @@ public:
             found.push_back({candidate, *result, {}, 0});
     }
 
-    void giveKinds(Partner& p, const WordKinds& kinds) {
+    void giveKinds(Partner& p) {
+        if (!judge_.readings)
+            return;
         const auto [first, second] = wordsOf(p.result);
-        p.kinds[0] = kindOf(first, kinds);
-        p.kinds[1] = kindOf(second, kinds);
+        p.kinds[0] = kindOfReadings(first, readings(first));
+        p.kinds[1] = kindOfReadings(second, readings(second));
     }
 
 private:
-    const WordKind& kindOf(const std::string& w, const WordKinds& kinds) {
-        auto [at, fresh] = kinds_.try_emplace(w);
+    const std::vector<Reading>& readings(const std::string& w) {
+        auto [at, fresh] = readings_.try_emplace(w);
         if (fresh)
-            at->second = kinds(w);
+            at->second = judge_.readings(w);
         return at->second;
     }
 
+    // A candidate's members matter only where a later member holds vowels that the new harmony
+    // would change; a candidate is taken for a compound of that kind only when it ends in such a
+    // word of the lexicons, so that most candidates need no analysis.
+    std::vector<std::size_t> members(const std::string& w) {
+        if (w == word_)
+            return membersOfReadings(w, readings(w));
+        for (std::size_t k = 3; k + 4 <= w.size(); ++k) {
+            const std::string_view rest = std::string_view(w).substr(k);
+            if (!harmonyCanChange(rest, headVowel_))
+                break;
+            for (const Lexicon* l : lexicons_)
+                if (l->contains(rest))
+                    return membersOfReadings(w, readings(w));
+        }
+        return {};
+    }
+
     const std::string& word_;
-    const WordTest& test_;
-    WordTest memo_;
+    const std::vector<const Lexicon*>& lexicons_;
+    const WordJudge& judge_;
+    std::string onsetAndHead_;
+    char headVowel_ = '\0';
+    Dictionary dictionary_;
     std::unordered_map<std::string, bool> checked_;
-    std::unordered_map<std::string, WordKind> kinds_;
+    std::unordered_map<std::string, std::vector<Reading>> readings_;
 };
 
 } // namespace
@@ -98,10 +149,7 @@ WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& rea
     WordKind kind;
     if (readings.empty())
         return kind;
-    auto isName = [](const Reading& r) {
-        return r.wordClass == "etunimi" || r.wordClass == "sukunimi" || r.wordClass == "paikannimi" ||
-               r.wordClass == "nimi";
-    };
+    auto isName = [](const Reading& r) { return isNameClass(r.wordClass); };
     auto members = [](const Reading& r) { return std::count(r.structure.begin(), r.structure.end(), '='); };
     kind.inflected = std::none_of(readings.begin(), readings.end(),
                                   [&](const Reading& r) { return upperWord(r.baseForm) == word; });
@@ -109,6 +157,28 @@ WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& rea
     kind.compound =
         std::none_of(readings.begin(), readings.end(), [&](const Reading& r) { return members(r) <= 1; });
     return kind;
+}
+
+std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings) {
+    if (readings.empty())
+        return {};
+    const Reading* reading = &readings.front();
+    for (const auto& r : readings)
+        if (!isNameClass(r.wordClass)) {
+            reading = &r;
+            break;
+        }
+    std::vector<std::size_t> members;
+    std::size_t letters = 0;
+    for (char c : reading->structure) {
+        if (c != '=')
+            ++letters;
+        else if (letters > 0)
+            members.push_back(letters);
+    }
+    if (letters != word.size())
+        return {};
+    return members;
 }
 
 PartnerWordProblem partnerWordProblem(const std::string& word) {
@@ -124,8 +194,8 @@ PartnerWordProblem partnerWordProblem(const std::string& word) {
 }
 
 std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
-                                  const WordTestMaker& makeTest, unsigned workers,
-                                  const std::atomic<bool>* cancelled, const WordKindsMaker& makeKinds) {
+                                  const WordJudgeMaker& makeJudge, unsigned workers,
+                                  const std::atomic<bool>* cancelled) {
     if (partnerWordProblem(word) != PartnerWordProblem::None)
         return {};
     std::vector<Run> runs;
@@ -140,8 +210,8 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
     auto stop = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
 
     auto work = [&](unsigned me) {
-        const WordTest test = makeTest();
-        Worker worker(word, test);
+        const WordJudge judge = makeJudge();
+        Worker worker(word, lexicons, judge);
         for (std::size_t r = me; r < runs.size() && !stop(); r += workers)
             passes[r] = worker.headPasses(runs[r]);
         headsDone.arrive_and_wait();
@@ -164,13 +234,10 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
                     break;
             }
         }
-        if (!makeKinds)
-            return;
-        const WordKinds kinds = makeKinds();
         for (Partner& p : found[me]) {
             if (stop())
                 break;
-            worker.giveKinds(p, kinds);
+            worker.giveKinds(p);
         }
     };
     std::vector<std::thread> threads;

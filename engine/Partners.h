@@ -21,7 +21,6 @@ struct WordKind {
     bool nameOnly = false;
     bool compound = false;
 };
-using WordKinds = std::function<WordKind(const std::string& word)>;
 
 // One reading of a word by an analyser: its base form, word class ("nimisana", "etunimi", ...) and
 // structure ("=" before each member of a compound), as Voikko gives them.
@@ -45,20 +44,27 @@ struct Partner {
     int inList = 0;
 };
 
-// Make the word test and the kinds of one thread; called on that thread, which alone uses what
-// they return.
-using WordTestMaker = std::function<WordTest()>;
-using WordKindsMaker = std::function<WordKinds()>;
+// One thread's judge of words: the word check and, when there is an analyser, each word's
+// readings, which give the compounds' members to the careful rule and the kinds to the ranking.
+struct WordJudge {
+    WordTest isWord;
+    std::function<std::vector<Reading>(const std::string& word)> readings;
+};
+// Makes the judge of one thread; called on that thread, which alone uses what it returns.
+using WordJudgeMaker = std::function<WordJudge()>;
+
+// Where the later members of a compound begin, by its first reading that is not a proper name,
+// else its first ({5} for HINTALAPPU); empty for one member or a structure that does not fit.
+std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings);
 
 // The partners of word (upper case) among the lexicons' words, in the lexicons' order; a word that
-// an earlier lexicon holds is taken once. The candidates of one head share the check of the first
-// result word, which takes only their head. workers threads do the checks, and give each partner
-// its result words' kinds when makeKinds is given. Once cancelled is set the search ends early with
-// what it has found.
+// an earlier lexicon holds is taken once. Each result is the careful rule's, with the compounds'
+// members it needs. The candidates of one head share the check of the first result word, which
+// takes only their head. workers threads do the checks, each with its own judge, and give each
+// partner its result words' kinds. Once cancelled is set the search ends early with what it has.
 std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
-                                  const WordTestMaker& makeTest, unsigned workers = 1,
-                                  const std::atomic<bool>* cancelled = nullptr,
-                                  const WordKindsMaker& makeKinds = {});
+                                  const WordJudgeMaker& makeJudge, unsigned workers = 1,
+                                  const std::atomic<bool>* cancelled = nullptr);
 
 // Gives each partner its list count and puts the best first: base forms before inflected ones,
 // common words before proper names, non-compounds before compounds, words of 5 to 10 letters

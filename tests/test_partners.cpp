@@ -77,30 +77,46 @@ TEST(PartnerWordTest, OnlyOneWordOfLettersWithAVowelHasPartners) {
         EXPECT_EQ(partnerWordProblem(word), problem) << word;
 }
 
-// A fixed list of words, counting how often each is asked; one list serves every thread.
+// A fixed list of words, counting how often each is asked, and readings for some; one list serves
+// every thread.
 class Words {
 public:
     explicit Words(std::initializer_list<const char*> words) {
         for (const char* w : words)
             words_.insert(cp(w));
     }
-    WordTestMaker maker() {
+    void read(const char* word, std::vector<Reading> readings) { readings_[cp(word)] = std::move(readings); }
+    WordJudgeMaker maker() {
         return [this] {
-            return WordTest([this](const std::string& w) {
+            WordJudge judge;
+            judge.isWord = [this](const std::string& w) {
                 std::lock_guard lock(mutex_);
                 ++asked_[w];
                 return words_.count(w) > 0;
-            });
+            };
+            if (!readings_.empty())
+                judge.readings = [this](const std::string& w) {
+                    std::lock_guard lock(mutex_);
+                    ++analysed_[w];
+                    auto at = readings_.find(w);
+                    return at == readings_.end() ? std::vector<Reading>{} : at->second;
+                };
+            return judge;
         };
     }
     int asked(const std::string& w) {
         std::lock_guard lock(mutex_);
         return asked_[w];
     }
+    int analysed(const std::string& w) {
+        std::lock_guard lock(mutex_);
+        return analysed_[w];
+    }
 
 private:
     std::set<std::string> words_;
-    std::map<std::string, int> asked_;
+    std::map<std::string, std::vector<Reading>> readings_;
+    std::map<std::string, int> asked_, analysed_;
     std::mutex mutex_;
 };
 
@@ -169,16 +185,28 @@ TEST_F(PartnerSearchTest, AWordThatCannotHavePartnersFindsNothingAndChecksNothin
 }
 
 TEST_F(PartnerSearchTest, EachResultWordGetsItsKind) {
-    const WordKindsMaker kinds = [] {
-        return WordKinds([](const std::string& w) { return WordKind{w == "IVI", w == "KILTA", false}; });
-    };
+    words.read("KILTA", {{"Kilta", "etunimi", "=ippppp"}});
+    words.read("IVI", {{"ivi\xE4", "nimisana", "=ppp"}});
     for (unsigned workers : {1u, 3u}) {
-        for (const auto& p : findPartners("ILTA", {&lexicon}, words.maker(), workers, nullptr, kinds)) {
+        for (const auto& p : findPartners("ILTA", {&lexicon}, words.maker(), workers)) {
             EXPECT_EQ(p.kinds[0].nameOnly, p.word == "KIVI") << p.word;
             EXPECT_EQ(p.kinds[1].inflected, p.word == "KIVI") << p.word;
             EXPECT_FALSE(p.kinds[0].inflected || p.kinds[1].nameOnly) << p.word;
         }
     }
+}
+
+TEST(PartnerCarefulRuleTest, ResultsAreTheCarefulRulesWithCompoundsAndLongHeads) {
+    // APUKOULU's second member keeps its harmony; VIINA's long head gives KOINA where KOONA is none.
+    Words words{"ALLIN", "HÄPYKOULU", "HÄPYKÖYLY", "KOINA", "VISKI", "KOULU"};
+    words.read("APUKOULU", {{"apukoulu", "nimisana", "=ppp=ppppp"}});
+    const Lexicon lexicon(cps({"APUKOULU", "KOULU", "KOSKI", "PUU"}));
+    const auto compounds = resultsOf(findPartners(cp("HÄLLIN"), {&lexicon}, words.maker()));
+    EXPECT_EQ(compounds.at("APUKOULU"), cp("ALLIN HÄPYKOULU"));
+    const auto longHeads = resultsOf(findPartners("VIINA", {&lexicon}, words.maker()));
+    EXPECT_EQ(longHeads.at("KOSKI"), "KOINA VISKI");
+    // A candidate whose end is no word of the lexicons is taken as one member, unanalysed.
+    EXPECT_EQ(words.analysed("KOSKI"), 0);
 }
 
 TEST_F(PartnerSearchTest, ACancelledSearchStopsAtOnce) {

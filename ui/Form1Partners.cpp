@@ -63,7 +63,7 @@ void TForm1::showPartners(int ruleRows) {
                 auto lexicon = readDictionaryLexicon(path);
                 return lexicon ? std::make_shared<const Lexicon>(std::move(*lexicon)) : nullptr;
             },
-            voikkoTests(), voikkoKinds, partnerThreads());
+            voikkoJudge, partnerThreads());
     }
     PartnerRows& p = *partnerRows_;
     p.first = ruleRows;

@@ -18,8 +18,7 @@ struct PartnerFinder::State {
     };
 
     WordListReader readWordList;
-    WordTestMaker tests;
-    WordKindsMaker kinds;
+    WordJudgeMaker judges;
     unsigned threads = 1;
 
     mutable std::mutex mutex;
@@ -50,7 +49,7 @@ struct PartnerFinder::State {
                 std::vector<const Lexicon*> lexicons = {wordList.get()};
                 if (job->userWords)
                     lexicons.push_back(job->userWords.get());
-                partners = findPartners(job->word, lexicons, tests, threads, &job->cancelled, kinds);
+                partners = findPartners(job->word, lexicons, judges, threads, &job->cancelled);
                 if (job->cancelled)
                     continue;
                 rankPartners(partners, job->userWords.get());
@@ -72,12 +71,10 @@ struct PartnerFinder::State {
     }
 };
 
-PartnerFinder::PartnerFinder(WordListReader readWordList, WordTestMaker tests, WordKindsMaker kinds,
-                             unsigned threads)
+PartnerFinder::PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads)
     : state_(std::make_shared<State>()) {
     state_->readWordList = std::move(readWordList);
-    state_->tests = std::move(tests);
-    state_->kinds = std::move(kinds);
+    state_->judges = std::move(judges);
     state_->threads = threads;
     state_->thread =
         std::thread([state = state_.get(), self = std::weak_ptr<State>(state_)] { state->run(self); });

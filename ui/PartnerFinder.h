@@ -20,8 +20,8 @@ public:
     // Read once, on the search's thread; nothing when it cannot be read.
     using WordListReader = std::function<std::shared_ptr<const Lexicon>()>;
 
-    // The word tests and the kinds for the ranking are made on the search's threads.
-    PartnerFinder(WordListReader readWordList, WordTestMaker tests, WordKindsMaker kinds, unsigned threads);
+    // The judges of words are made on the search's threads.
+    PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads);
     // Cancels what runs and waits for its thread.
     ~PartnerFinder();
     PartnerFinder(const PartnerFinder&) = delete;

@@ -24,21 +24,17 @@ std::optional<Lexicon> readDictionaryLexicon(const std::string& path) {
     return Lexicon(indexHeadwords(text.str()));
 }
 
-WordTestMaker voikkoTests() {
-    return [] {
-        std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
-        return WordTest([voikko](const std::string& word) { return voikko->accepts(word); });
-    };
-}
-
-WordKinds voikkoKinds() {
+WordJudge voikkoJudge() {
     std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
-    return [voikko](const std::string& word) {
+    WordJudge judge;
+    judge.isWord = [voikko](const std::string& word) { return voikko->accepts(word); };
+    judge.readings = [voikko](const std::string& word) {
         std::vector<Reading> readings;
         for (auto& a : voikko->analyze(word))
             readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
-        return kindOfReadings(word, readings);
+        return readings;
     };
+    return judge;
 }
 
 unsigned partnerThreads() {

@@ -18,10 +18,8 @@ extern const std::string PartnerNoWordList;
 // The index's headwords; nothing when the file cannot be read.
 std::optional<Lexicon> readDictionaryLexicon(const std::string& path = DictionaryIndexPath);
 
-// A word test on a Voikko of its own, for the thread that makes it.
-WordTestMaker voikkoTests();
-// The kinds of words by the readings of a Voikko of its own, for the thread that makes it.
-WordKinds voikkoKinds();
+// The word check and the readings of a Voikko of its own, for the thread that makes it.
+WordJudge voikkoJudge();
 
 // How many threads a search takes: the checks are independent, and a few cores make a search of a
 // common word as quick as typing.
