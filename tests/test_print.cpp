@@ -21,6 +21,9 @@
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace testing_support;
 using plat::PrintDialog;
@@ -271,6 +274,50 @@ TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
     EXPECT_EQ(dialogsAnswered, 0);
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB"}));
+}
+
+// A scheduler that hangs (here: stopped) holds up the window only briefly: past the wait for its
+// answer the commands fail as with no printer, before either dialog shows.
+TEST_F(PrintTest, AHungSchedulerFailsAsNoPrinterAfterAShortWait) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB"});
+    const std::chrono::milliseconds usual = plat::printSystemTimeout();
+    plat::setPrintSystemTimeout(std::chrono::milliseconds(300));
+    ASSERT_TRUE(cups.stop());
+    // Should the window hang after all, the scheduler goes on after a while, so that the test
+    // fails instead of hanging with it.
+    std::mutex m;
+    std::condition_variable over;
+    bool done = false, rescued = false;
+    std::thread rescue([&] {
+        std::unique_lock lock(m);
+        if (!over.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            rescued = true;
+            cups.resume();
+        }
+    });
+    for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
+        if (item == form().Tulosta1)
+            printDialogOk();
+        else
+            setupDialogOk();
+        const BoxSeen box = chooseSeeing(item);
+        EXPECT_TRUE(box.shown) << item->Name;
+        EXPECT_EQ(box.caption, "Velmo2");
+        EXPECT_EQ(box.text, "There is no default printer currently selected.");
+    }
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    over.notify_one();
+    rescue.join();
+    EXPECT_FALSE(rescued) << "the window waited for the hung scheduler";
+    ASSERT_TRUE(cups.resume());
+    plat::setPrintSystemTimeout(usual);
+    EXPECT_EQ(dialogsAnswered, 0);
+    EXPECT_FALSE(plat::printer().Printing());
+    EXPECT_TRUE(cups.jobs().empty());
 }
 
 // The selected printer is gone by the time the job starts; the job goes to no other printer.

@@ -4,13 +4,18 @@
 #include "platform/text/Win1252.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <cmath>
+#include <dlfcn.h>
+#include <future>
+#include <thread>
 
 namespace plat {
 namespace {
@@ -22,6 +27,59 @@ const char* const kNoDefaultPrinter = "There is no default printer currently sel
 const char* const kPrinting = "Printing in progress";
 const char* const kNotPrinting = "Printer is not currently printing";
 const char* const kNotValid = "Printer selected is not valid";
+
+std::chrono::milliseconds answerWithin{5000};
+
+// The two calls of libcups, the print system's client library beneath Qt's print support, that
+// ask the scheduler for the default printer; opened at run time, so that building needs none of
+// its files. Null when the library is not there.
+struct Cups {
+    using GetNamedDest = void* (*)(void* http, const char* name, const char* instance);
+    using FreeDests = void (*)(int count, void* dests);
+    GetNamedDest getNamedDest = nullptr;
+    FreeDests freeDests = nullptr;
+};
+
+const Cups& cups() {
+    static const Cups loaded = [] {
+        Cups c;
+        if (void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL)) {
+            c.getNamedDest = reinterpret_cast<Cups::GetNamedDest>(dlsym(library, "cupsGetNamedDest"));
+            c.freeDests = reinterpret_cast<Cups::FreeDests>(dlsym(library, "cupsFreeDests"));
+        }
+        return c;
+    }();
+    return loaded;
+}
+
+// Asks the scheduler for the default printer on a thread of its own and waits at most
+// answerWithin for the answer, the window painting meanwhile: a scheduler that hangs (libcups
+// can wait for it for minutes) holds that thread, never the window. Qt's own calls follow only
+// once it has answered.
+bool printSystemAnswers() {
+    const Cups& c = cups();
+    if (!c.getNamedDest || !c.freeDests)
+        return true; // nothing to ask with: Qt asks as it always does
+    std::promise<void> answered;
+    std::future<void> answer = answered.get_future();
+    std::thread([&c, answered = std::move(answered)]() mutable {
+        if (void* dest = c.getNamedDest(nullptr, nullptr, nullptr))
+            c.freeDests(1, dest);
+        answered.set_value();
+    }).detach();
+    if (answer.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready)
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    });
+    poll.start(15);
+    QTimer::singleShot(answerWithin, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 } // namespace
 
@@ -86,6 +144,8 @@ Printer::~Printer() {
 }
 
 PrinterSettings Printer::settings() {
+    if (!printSystemAnswers())
+        throw Exception(kNoDefaultPrinter);
     if (!selected_) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
@@ -176,6 +236,14 @@ void Printer::processWaitingEvents() {
 
 void Printer::setNextJobFile(const std::string& path) {
     nextJobFile = path;
+}
+
+std::chrono::milliseconds printSystemTimeout() {
+    return answerWithin;
+}
+
+void setPrintSystemTimeout(std::chrono::milliseconds timeout) {
+    answerWithin = timeout;
 }
 
 Printer& printer() {

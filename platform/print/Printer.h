@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,8 @@ public:
     ~Printer();
 
     // The selected printer's settings, choosing the system's default printer the first time.
-    // Fails with "There is no default printer currently selected" when there is none.
+    // Fails with "There is no default printer currently selected" when there is none, or when
+    // the print system does not answer within printSystemTimeout().
     PrinterSettings settings();
     // A dialog's choice becomes the printer's; fails with "Printing in progress" during a job.
     void apply(const PrinterSettings& settings);
@@ -102,6 +104,11 @@ private:
     int page_ = 0;
     Canvas canvas_;
 };
+
+// How long the print system may take to answer before it counts as absent: a few seconds
+// unless a test sets another.
+std::chrono::milliseconds printSystemTimeout();
+void setPrintSystemTimeout(std::chrono::milliseconds timeout);
 
 // The one printer object, made when first asked for.
 Printer& printer();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <csignal>
 #include <cups/cups.h>
 #include <grp.h>
 #include <pwd.h>
@@ -161,12 +162,21 @@ PrivateCups::PrivateCups() {
 
 PrivateCups::~PrivateCups() {
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
+        resume(); // a stopped scheduler hears no request to end
         cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000))
             cupsd_->kill();
         cupsd_->waitForFinished(5000);
     }
     cupsSetServer(nullptr);
+}
+
+bool PrivateCups::stop() {
+    return cupsd_ && ::kill(static_cast<pid_t>(cupsd_->processId()), SIGSTOP) == 0;
+}
+
+bool PrivateCups::resume() {
+    return cupsd_ && ::kill(static_cast<pid_t>(cupsd_->processId()), SIGCONT) == 0;
 }
 
 qint64 PrivateCups::schedulerPid() const {

@@ -25,6 +25,9 @@ public:
 
     bool started() const { return started_; }
     qint64 schedulerPid() const;
+    // Stops the scheduler where it stands (SIGSTOP), as a hung one; resume() lets it go on.
+    bool stop();
+    bool resume();
     const QString& error() const { return error_; }
 
     // A queue whose device writes PDF to output(name); made the default when asked.
