@@ -39,7 +39,8 @@ protected:
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
             return false;
         auto* w = qobject_cast<QWidget*>(target);
-        if (!w || w->window() != this)
+        // The menu bar, highlighted from the keyboard, takes its letters itself.
+        if (!w || w->window() != this || qobject_cast<QMenuBar*>(w))
             return false;
         // An ignored key travels on to the parents; it is ours only at its first receiver.
         if (QWidget* focus = QApplication::focusWidget(); focus && w != focus)
@@ -61,9 +62,8 @@ protected:
         // the key already (its Alt watch comes first), so it knows Alt was not pressed alone.
         if (form_->pressAccelerator(letter))
             return true;
-        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
-            pickMenu(bar, letter);
-        return false;
+        auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+        return bar && pickMenu(bar, letter);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 
@@ -91,6 +92,19 @@ public:
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        // The base style marks a menu of the bar only while it is open; one highlighted by the
+        // keyboard, its menu closed, must show as well.
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && element == CE_MenuBarItem && widget && widget->hasFocus() &&
+            (item->state & State_Selected) && !(item->state & State_Sunken)) {
+            QStyleOptionMenuItem marked = *item;
+            marked.state |= State_Sunken;
+            return QProxyStyle::drawControl(element, &marked, painter, widget);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 };
 
 QStyle* menuStyle() {
@@ -129,12 +143,39 @@ QKeySequence toKeySequence(TShortCut shortcut) {
 
 } // namespace
 
+namespace {
+
+// Qt's menu bar highlights a menu without opening it only in its keyboard mode, where it holds
+// the focus; it enters that mode when Alt is pressed and let go alone, so that is the way in.
+void enterKeyboardMode(QMenuBar* bar) {
+    if (bar->hasFocus())
+        return;
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(bar->parentWidget(), &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar->parentWidget(), &altUp);
+}
+
+// Moves the keyboard highlight to target as the arrow keys do, leaving its menu closed.
+void highlight(QMenuBar* bar, QAction* target) {
+    enterKeyboardMode(bar);
+    for (qsizetype steps = bar->actions().size();
+         bar->hasFocus() && bar->activeAction() != target && steps > 0; --steps) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &right);
+    }
+}
+
+} // namespace
+
 bool pickMenu(QMenuBar* bar, QChar letter) {
     const auto matches = startingWith(bar->actions(), letter);
     if (matches.empty())
         return false;
-    // Several matches open the next of them, as the bar cannot highlight without opening.
-    bar->setActiveAction(matches.size() == 1 ? matches.front() : nextOf(matches, bar->activeAction()));
+    if (matches.size() == 1)
+        bar->setActiveAction(matches.front());
+    else
+        highlight(bar, nextOf(matches, bar->hasFocus() ? bar->activeAction() : nullptr));
     return true;
 }
 

@@ -17,7 +17,8 @@ namespace plat {
 
 class MenuItem;
 
-// Alt with a letter that no button takes: opens the menu whose caption begins with it.
+// Alt with a letter that no button takes: opens the menu whose caption begins with it, or, where
+// several do, highlights the next of them without opening it. False where none does.
 bool pickMenu(QMenuBar* bar, QChar letter);
 
 class MainMenu : public Object {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,6 +120,46 @@ TEST_F(WindowTest, ReturnAndKeypadEnterPressTheFocusedButton) {
 TEST_F(WindowTest, AltWithTheFirstLetterOpensAMenu) {
     TForm1& f = form();
     QTest::keyClick(qtWidget(f.Edit1), Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] { return qtMenu(f.Muokkaa1)->isVisible(); }));
+    qtMenu(f.Muokkaa1)->hide();
+}
+
+TEST_F(WindowTest, SeveralMenusOfOneLetterAreHighlightedInTurn) {
+    TForm1& f = form();
+    QMenuBar* bar = qtWindow(f)->menuBar();
+    QMenu* file = qtMenu(f.Tiedosto1);
+    QMenu* about = qtMenu(f.Tietoja1);
+    auto highlighted = [&] {
+        return file->isVisible() || about->isVisible() || !bar->hasFocus() ? nullptr : bar->activeAction();
+    };
+    // "Tiedosto" and "Tietoja " both begin with T: each press moves on, opening neither.
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(highlighted(), file->menuAction());
+    QTest::keyClick(focused(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(highlighted(), about->menuAction());
+    QTest::keyClick(focused(), Qt::Key_T); // the letter alone while the bar is highlighted
+    EXPECT_EQ(highlighted(), file->menuAction());
+    QTest::keyClick(focused(), Qt::Key_T);
+    EXPECT_EQ(f.Edit1->Text(), "");
+
+    // The highlight is drawn, though its menu is closed.
+    const QRect at = bar->actionGeometry(about->menuAction());
+    const QImage shot = bar->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(at.left() + 2, at.center().y()), bar->palette().color(QPalette::Highlight));
+
+    // Enter opens the highlighted menu; Escape twice gives the keyboard back to the entry.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return about->isVisible(); }));
+    QTest::keyClick(about, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !about->isVisible(); }));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(focused(), qtWidget(f.Edit1));
+    typeKeys("a");
+    EXPECT_EQ(f.Edit1->Text(), "A");
+
+    // A letter of one menu alone opens it from the highlight.
+    QTest::keyClick(qtWidget(f.Edit1), Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(focused(), Qt::Key_M);
     ASSERT_TRUE(waitFor([&] { return qtMenu(f.Muokkaa1)->isVisible(); }));
     qtMenu(f.Muokkaa1)->hide();
 }
