@@ -246,13 +246,18 @@ protected:
             const QRect textRect = rect.adjusted(kMargin, 0, 0, 0);
             painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                              visiblePart(rowsModel->bytes(row), metrics, textRect.width()));
-            if (row == current.row() && hasFocus()) {
-                QStyleOptionFocusRect focus;
-                focus.initFrom(this);
-                focus.rect = rect;
-                focus.backgroundColor = pal.color(selected ? QPalette::Highlight : QPalette::Base);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-            }
+        }
+        // The focus mark stands on the current row; without one, an empty list among them, on the
+        // first row's place, so that a focused list always shows it.
+        const int caret = current.isValid() ? current.row() : 0;
+        const QRect caretRect(0, (caret - top()) * rowHeight, width, rowHeight);
+        if (hasFocus() && caretRect.intersects(e->rect())) {
+            const bool selected = current.isValid() && selectionModel()->isSelected(current);
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = caretRect;
+            focus.backgroundColor = pal.color(selected ? QPalette::Highlight : QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
     }
 

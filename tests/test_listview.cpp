@@ -241,3 +241,27 @@ TEST_F(ListViewTest, ArrowsPastTheVisibleRowsScrollByOneRow) {
     EXPECT_EQ(f.ListBox1->ItemIndex(), 1);
     EXPECT_EQ(f.ListBox1->TopIndex(), 1) << "one row further up";
 }
+
+TEST_F(ListViewTest, AFocusedListShowsItsFocusMark) {
+    TForm1& f = form();
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : std::vector<Case>{{"empty", {}}, {"with rows", {"AA BB", "CC DD"}}}) {
+        load(c.rows);
+        f.Edit1->SetFocus();
+        QApplication::processEvents();
+        const QImage before = shown();
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), view()) << c.what;
+        QApplication::processEvents();
+        // The mark stands in the first row's place, in the list's own pixels.
+        const QImage after = shown();
+        const QRect first(0, 0, after.width(), rowRect(0).isValid() ? rowRect(0).height() : 13);
+        EXPECT_NE(before.copy(first), after.copy(first)) << c.what;
+        EXPECT_EQ(before.copy(0, first.bottom() + 2, before.width(), 40),
+                  after.copy(0, first.bottom() + 2, after.width(), 40))
+            << c.what;
+    }
+}
