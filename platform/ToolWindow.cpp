@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/text/Win1252.h"
 
+#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -29,6 +30,14 @@ public:
 namespace {
 
 constexpr int kGap = 8;
+
+// Assistive technology hears the window as a window named by its caption, as it hears the form;
+// Qt would take a plain widget for a filler.
+QAccessibleInterface* accessibleToolWindow(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<ToolWindowView*>(object))
+        return new QAccessibleWidget(view, QAccessible::Window);
+    return nullptr;
+}
 
 class RowTable : public QTreeWidget {
 public:
@@ -64,10 +73,14 @@ ToolWindow::~ToolWindow() {
 void ToolWindow::makeView() {
     if (view_)
         return;
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleToolWindow);
+        return true;
+    }();
+    (void)accessible;
     view_ = new ToolWindowView(owner_.window());
     view_->setObjectName(QString::fromStdString(Name));
     view_->setWindowTitle(win1252::toQt(caption_));
-    view_->setAccessibleName(win1252::toQt(caption_));
     auto* table = new RowTable(this, view_);
     table->onActivated = [this](int row) { activated(row); };
     table_ = table;
@@ -107,8 +120,10 @@ void ToolWindow::SetCaption(const std::string& caption) {
     if (caption == caption_)
         return;
     caption_ = caption;
-    if (view_)
+    if (view_) {
         view_->setWindowTitle(win1252::toQt(caption));
+        table_->setAccessibleName(win1252::toQt(caption));
+    }
 }
 
 void ToolWindow::setColumns(const std::vector<std::string>& titles) {

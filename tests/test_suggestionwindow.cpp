@@ -13,6 +13,7 @@
 #include "platform/text/Win1252.h"
 #include "ui/Messages.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -304,4 +305,16 @@ TEST_F(SuggestionWindowTest, ColumnsFitTheirContentsAndFollowTheWidth) {
     useWords({"KOOMU", "HANTTI"});
     typeKeys("I");
     EXPECT_TRUE(fits());
+}
+
+TEST_F(SuggestionWindowTest, AssistiveTechnologyHearsAWindowNamedByItsCaption) {
+    pressF2();
+    ASSERT_TRUE(shown());
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(qtWindow(form()));
+    QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(toolWindow());
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(main->role(), QAccessible::Window);
+    EXPECT_EQ(tool->role(), QAccessible::Window);
+    EXPECT_EQ(tool->text(QAccessible::Name), "Ehdotukset");
 }
