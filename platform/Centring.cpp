@@ -19,25 +19,30 @@ void centreOn(QWidget* window, const QRect& area) {
 
 void centreWithFrame(QWidget* window, const QRect& area) {
     centreOn(window, area);
+    onceFramed(window, [window, area] { centreOn(window, area); });
+}
+
+void onceFramed(QWidget* window, std::function<void()> then) {
     auto framed = [window] {
         const QWindow* handle = window->windowHandle();
         return handle && handle->isVisible() && handle->frameMargins() != QMargins();
     };
     if (framed())
-        return;
+        return then();
     // The window manager frames a window after it is mapped and says so in a property of its
     // own; there is no event for it, so the frame is looked for a little while.
     auto* poll = new QTimer(window);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, window, [window, area, poll, framed, tries = 0]() mutable {
-        const bool done = framed();
-        if (done)
-            centreOn(window, area);
-        if (done || ++tries >= 100) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
+    QObject::connect(poll, &QTimer::timeout, window,
+                     [poll, framed, then = std::move(then), tries = 0]() mutable {
+                         const bool done = framed();
+                         if (done)
+                             then();
+                         if (done || ++tries >= 100) {
+                             poll->stop();
+                             poll->deleteLater();
+                         }
+                     });
     poll->start();
 }
 

@@ -4,6 +4,7 @@
 // as its frame is known.
 
 #include <QRect>
+#include <functional>
 
 class QWidget;
 
@@ -14,5 +15,8 @@ void centreOn(QWidget* window, const QRect& area);
 // Centres window on area now, and again once the window manager has framed it (for at most a
 // second after it is shown).
 void centreWithFrame(QWidget* window, const QRect& area);
+// Runs then once the window manager has framed the shown window: now if it has already, else as
+// soon as it has (for at most a second).
+void onceFramed(QWidget* window, std::function<void()> then);
 
 } // namespace plat

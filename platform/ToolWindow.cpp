@@ -1,7 +1,9 @@
 #include "platform/ToolWindow.h"
 
 #include "platform/Application.h"
+#include "platform/Centring.h"
 #include "platform/Form.h"
+#include "platform/Placement.h"
 #include "platform/text/Win1252.h"
 
 #include <QAccessibleWidget>
@@ -11,6 +13,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -24,6 +27,15 @@ public:
         // Typing goes on in the form while this window is shown.
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_WindowPropagation);
+    }
+    // The frame the window manager gave it when it was last shown; none before.
+    QMargins shownFrame;
+
+protected:
+    void hideEvent(QHideEvent* e) override {
+        if (const QWindow* w = windowHandle(); w && !w->frameMargins().isNull())
+            shownFrame = w->frameMargins();
+        QWidget::hideEvent(e);
     }
 };
 
@@ -249,25 +261,51 @@ bool ToolWindow::Visible() const {
     return view_ && view_->isVisible();
 }
 
+QPoint ToolWindow::placeFor(const QMargins& frame) const {
+    const QWidget* owner = owner_.window();
+    const QRect ownerFrame = owner->frameGeometry();
+    // What it must not cover: the owner's caption and menu bar, and every control that takes input
+    // or shows a value.
+    const QWidget* client = owner_.client();
+    const QPoint clientTop = client->mapToGlobal(QPoint(0, 0));
+    std::vector<QRect> controls{QRect(ownerFrame.topLeft(), QPoint(ownerFrame.right(), clientTop.y() - 1))};
+    for (const QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            controls.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QScreen* screen = owner->screen();
+    const QRect area = screen ? screen->availableGeometry() : ownerFrame;
+    return placeBeside(ownerFrame, view_->size().grownBy(frame), area, controls, kGap);
+}
+
 void ToolWindow::Show() {
     makeView();
     if (view_->isVisible())
         return;
-    // Right of the owner, else left of it, else as far right as the screen allows.
-    const QRect owner = owner_.window()->frameGeometry();
-    // Before it is first shown the window has no frame yet; the owner's tells how wide it will be.
-    const int frame = owner.width() - owner_.window()->geometry().width();
-    const int width = view_->width() + frame;
-    int left = owner.right() + kGap;
-    if (const QScreen* screen = owner_.window()->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (left + width > area.right() + 1)
-            left = owner.left() - kGap - width;
-        if (left < area.left())
-            left = std::max(area.left(), area.right() + 1 - width);
+    // Before it is first shown the window has no frame yet; the owner's tells how large it will be.
+    const QWidget* owner = owner_.window();
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const bool guessed = view_->shownFrame.isNull();
+    const QMargins frame =
+        guessed
+            ? QMargins(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+                       ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom())
+            : view_->shownFrame;
+    QPoint at = placeFor(frame);
+    if (view_->testAttribute(Qt::WA_WState_Created)) {
+        // Qt places a window it has made by its client area, counting the frame it knows of now,
+        // which a hidden window has lost; the frame it had when shown stands in for it.
+        const QPoint known = view_->geometry().topLeft() - view_->frameGeometry().topLeft();
+        at += QPoint(frame.left(), frame.top()) - known;
     }
-    view_->move(left, owner.top());
+    view_->move(at);
     view_->show();
+    if (guessed)
+        onceFramed(view_, [this, frame] {
+            // Placed again by the frame it has, where the owner's was a poor guess of it.
+            if (const QMargins real = view_->windowHandle()->frameMargins(); real != frame)
+                view_->move(placeFor(real));
+        });
 }
 
 void ToolWindow::Hide() {

@@ -6,6 +6,8 @@
 
 #include "platform/Control.h"
 
+#include <QMargins>
+#include <QPoint>
 #include <QPointer>
 #include <string>
 #include <vector>
@@ -41,7 +43,8 @@ public:
     int ItemIndex() const;
 
     bool Visible() const;
-    // Shows it to the right of its owner, leaving the focus where it was.
+    // Shows it beside its owner, where it covers nothing of it if the screen has room, leaving the
+    // focus where it was.
     void Show();
     void Hide();
 
@@ -49,6 +52,8 @@ public:
 
 private:
     void makeView();
+    // Where its frame goes, the frame being as given.
+    QPoint placeFor(const QMargins& frame) const;
     void activated(int row);
     void showLook(int row, int column);
     void fitColumns();

@@ -138,3 +138,62 @@ TEST_F(WindowManagerTest, TheWindowAndAMessageStandCentredWithTheirFrames) {
     expectCentred("Information", program.process());
     run("xdotool", {"key", "Return"});
 }
+
+TEST_F(WindowManagerTest, TheSuggestionsWindowLeavesTheMainWindowFreeAtEveryScale) {
+    struct Case {
+        const char* scale;
+        bool roomBeside; // else room above or below only, or no room at all
+        bool room;
+    };
+    for (const Case& c : std::vector<Case>{{"1", true, true}, {"1.5", false, true}, {"2", false, false}}) {
+        SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + c.scale);
+        QProcessEnvironment env = env_;
+        env.insert("QT_SCALE_FACTOR", c.scale);
+        Child program(VELMO2_EXECUTABLE, {}, env);
+        expectCentred("Velmo II", program.process());
+        const QString mainId = windowNamed("Velmo II");
+        run("xdotool", {"windowactivate", "--sync", mainId, "key", "F2"});
+        QString toolId;
+        ASSERT_TRUE(waitWhileRunning(program.process(), [&] {
+            return !(toolId = windowNamed("Ehdotukset")).isEmpty() && !framed(toolId).isEmpty();
+        }));
+        QRect main, tool;
+        const QRect screen(QPoint(0, 0), kScreen);
+        // Beside with the tops level, else clear of it; with no room anywhere, over no more than
+        // the main window's last quarter: the status line, not its buttons, counters or entry.
+        auto placed = [&] {
+            main = framed(mainId);
+            tool = framed(toolId);
+            if (main.isEmpty() || tool.isEmpty() || !screen.contains(tool))
+                return false;
+            if (c.roomBeside)
+                return tool.top() == main.top() && tool.left() > main.right();
+            if (c.room)
+                return !tool.intersects(main);
+            return tool.top() >= main.top() + main.height() * 3 / 4;
+        };
+        EXPECT_TRUE(waitFor(placed, 3000))
+            << "main " << main.x() << "," << main.y() << " " << main.width() << "x" << main.height()
+            << ", suggestions " << tool.x() << "," << tool.y() << " " << tool.width() << "x" << tool.height();
+        if (!c.roomBeside)
+            continue;
+        // Hidden, the main window dragged by its caption, shown again: the tops still level.
+        run("xdotool", {"key", "F2"});
+        ASSERT_TRUE(waitWhileRunning(program.process(), [&] { return windowNamed("Ehdotukset").isEmpty(); }));
+        const QPoint grip(main.left() + 150, main.top() + 8);
+        const QPoint to = grip - QPoint(300, 150);
+        run("xdotool", {"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1",
+                        "sleep", "0.2", "mousemove", QString::number(grip.x() - 100),
+                        QString::number(grip.y() - 50), "sleep", "0.2", "mousemove", QString::number(to.x()),
+                        QString::number(to.y()), "sleep", "0.2", "mouseup", "1"});
+        ASSERT_TRUE(
+            waitFor([&] { return framed(mainId).topLeft() == main.topLeft() - QPoint(300, 150); }, 10000))
+            << framed(mainId).x() << "," << framed(mainId).y();
+        run("xdotool", {"windowactivate", "--sync", mainId, "key", "F2"});
+        ASSERT_TRUE(waitWhileRunning(program.process(), [&] {
+            return !(toolId = windowNamed("Ehdotukset")).isEmpty() && !framed(toolId).isEmpty();
+        }));
+        EXPECT_TRUE(waitFor(placed, 3000))
+            << "after the drag: main " << main.y() << ", suggestions " << tool.y();
+    }
+}
