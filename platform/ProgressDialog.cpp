@@ -1,5 +1,6 @@
 #include "platform/ProgressDialog.h"
 
+#include "platform/QtWords.h"
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
@@ -68,7 +69,8 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
     waitUntil(done, QEventLoop::ExcludeUserInputEvents, {},
               answer ? -1 : static_cast<int>(showAfter.count()));
     if (!done) {
-        QProgressDialog box(win1252::toQt(text), QStringLiteral("Cancel"), 0, kSteps, owner);
+        QProgressDialog box(win1252::toQt(text), qtWord("QProgressDialog", "Cancel", "Cancel"), 0, kSteps,
+                            owner);
         box.setObjectName(QStringLiteral("ProgressDialog"));
         box.setWindowTitle(win1252::toQt(caption));
         box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);

@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <condition_variable>
@@ -257,6 +260,46 @@ TEST_F(PrintTest, SetUpDialogChoosesThePrinterThatThePrintDialogOffersAndTheJobU
     ASSERT_TRUE(cups.waitForJobsDone());
     EXPECT_EQ(pages(cups.output("other")), (std::vector<std::vector<std::string>>{{"AA BB"}}));
     EXPECT_FALSE(QFile::exists(cups.output(kQueue)));
+}
+
+// The real set-up dialog speaks the user's language wherever Qt's own dialogs have its words: its
+// caption, the printer's name, type and place, the paper and its size, the orientation, the buttons.
+TEST_F(PrintTest, TheSetUpDialogTakesQtsWords) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    struct Seen {
+        bool shown = false;
+        QString caption;
+        QStringList groups, labels, choices, buttons;
+    } seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != "PrinterSetupDialog" || seen.shown)
+            return;
+        seen.shown = true;
+        seen.caption = d->windowTitle();
+        for (QGroupBox* g : d->findChildren<QGroupBox*>())
+            seen.groups << g->title();
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().endsWith(':'))
+                seen.labels << l->text();
+        for (QRadioButton* r : d->findChildren<QRadioButton*>())
+            seen.choices << r->text();
+        for (QAbstractButton* b : d->findChildren<QPushButton*>())
+            seen.buttons << b->text();
+        d->reject();
+    });
+    poll.start();
+    EXPECT_TRUE(choose(form().Tulostimenasetukset1));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.caption, QString::fromUtf8("Tulostimen ominaisuudet"));
+    EXPECT_EQ(seen.groups, (QStringList{"Tulostin", "Paperi", "Suunta"}));
+    for (const char* label : {"&Nimi:", "Tyyppi:", "Sijainti:", "&Sivukoko:"})
+        EXPECT_TRUE(seen.labels.contains(QString::fromUtf8(label)))
+            << label << " in " << seen.labels.join(" ").toStdString();
+    EXPECT_EQ(seen.choices, (QStringList{"&Pystysuunta", "&Vaakasuunta"}));
+    EXPECT_EQ(seen.buttons, (QStringList{"OK", "Peru"}));
 }
 
 TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {

@@ -1,8 +1,12 @@
 // Qt's own dialogs in the program: they keep no settings, take a typed wildcard as a filter, and
-// speak the user's language while the program's own texts stay as they are.
+// speak the user's language, and so do the platform's own dialogs where Qt's have the same words,
+// while the program's own texts stay as they are.
 
 #include "platform/FileDialog.h"
 #include "platform/MessageDialog.h"
+#include "platform/ProgressDialog.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Progress.h"
 #include "platform/text/Win1252.h"
 
 #include <QAbstractButton>
@@ -16,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
@@ -24,7 +29,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using plat::FileDialog;
 
@@ -190,4 +197,29 @@ TEST_F(QtDialogsTest, TheProgramsOwnDialogTextsStayAsTheyAre) {
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(texts, c.buttonTexts);
     }
+}
+
+TEST_F(QtDialogsTest, TheProgressBoxCancelsInTheUsersLanguage) {
+    QString cancel;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible() && cancel.isEmpty()) {
+                auto* button = box->findChild<QPushButton*>();
+                ASSERT_NE(button, nullptr);
+                cancel = button->text();
+                button->click();
+            }
+    });
+    poll.start();
+    EXPECT_THROW(plat::ProgressDialog::run("Velmo II", "lista.txt",
+                                           [](plat::Progress& progress) {
+                                               for (int i = 0; i < 5000; ++i) {
+                                                   progress.check();
+                                                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                               }
+                                           }),
+                 plat::Cancelled);
+    EXPECT_EQ(cancel, QString::fromUtf8("Peru"));
 }

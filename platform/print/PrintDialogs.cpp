@@ -1,5 +1,6 @@
 #include "platform/print/PrintDialogs.h"
 
+#include "platform/QtWords.h"
 #include "platform/print/Printer.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ class SetupDialog : public QDialog {
 public:
     explicit SetupDialog(const PrinterSettings& s, QWidget* parent) : QDialog(parent), settings_(s) {
         setObjectName(QStringLiteral("PrinterSetupDialog"));
-        setWindowTitle(QStringLiteral("Print Setup"));
+        setWindowTitle(qtWord("QPrintPropertiesDialog", "Printer Properties", "Print Setup"));
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
         name_ = new QComboBox(this);
@@ -98,29 +99,29 @@ public:
         // The queue's own words, never markup.
         for (QLabel* label : {status_, type_, where_, comment_})
             label->setTextFormat(Qt::PlainText);
-        auto* printerBox = new QGroupBox(QStringLiteral("Printer"), this);
+        auto* printerBox = new QGroupBox(qtWord("QPrintWidget", "Printer", "Printer"), this);
         auto* printerForm = new QFormLayout(printerBox);
-        auto* nameLabel = new QLabel(QStringLiteral("&Name:"), printerBox);
+        auto* nameLabel = new QLabel(qtWord("QPrintWidget", "&Name:", "&Name:"), printerBox);
         nameLabel->setBuddy(name_);
         printerForm->addRow(nameLabel, name_);
         printerForm->addRow(QStringLiteral("Status:"), status_);
-        printerForm->addRow(QStringLiteral("Type:"), type_);
-        printerForm->addRow(QStringLiteral("Where:"), where_);
+        printerForm->addRow(qtWord("QPrintWidget", "Type:", "Type:"), type_);
+        printerForm->addRow(qtWord("QPrintWidget", "Location:", "Where:"), where_);
         printerForm->addRow(QStringLiteral("Comment:"), comment_);
 
         paper_ = new QComboBox(this);
         paper_->setObjectName(QStringLiteral("paperSize"));
-        auto* paperBox = new QGroupBox(QStringLiteral("Paper"), this);
+        auto* paperBox = new QGroupBox(qtWord("QPageSetupWidget", "Paper", "Paper"), this);
         auto* paperForm = new QFormLayout(paperBox);
-        auto* sizeLabel = new QLabel(QStringLiteral("Si&ze:"), paperBox);
+        auto* sizeLabel = new QLabel(qtWord("QPageSetupWidget", "Page size:", "Si&ze:"), paperBox);
         sizeLabel->setBuddy(paper_);
         paperForm->addRow(sizeLabel, paper_);
 
-        portrait_ = new QRadioButton(QStringLiteral("P&ortrait"), this);
+        portrait_ = new QRadioButton(qtWord("QPageSetupWidget", "Portrait", "P&ortrait"), this);
         portrait_->setObjectName(QStringLiteral("portrait"));
-        landscape_ = new QRadioButton(QStringLiteral("L&andscape"), this);
+        landscape_ = new QRadioButton(qtWord("QPageSetupWidget", "Landscape", "L&andscape"), this);
         landscape_->setObjectName(QStringLiteral("landscape"));
-        auto* orientationBox = new QGroupBox(QStringLiteral("Orientation"), this);
+        auto* orientationBox = new QGroupBox(qtWord("QPageSetupWidget", "Orientation", "Orientation"), this);
         auto* orientationLayout = new QVBoxLayout(orientationBox);
         orientationLayout->addWidget(portrait_);
         orientationLayout->addWidget(landscape_);
