@@ -1,6 +1,34 @@
 #include "app/CommandLine.h"
 
+#include "platform/ProgramArguments.h"
+
+#include <set>
+#include <utility>
+
 namespace velmo {
+namespace {
+
+// The first thing wrong with a command line that is not taken, told before the usage.
+std::string whatIsWrong(const std::vector<std::string>& arguments) {
+    static const std::set<std::string> options = {"--help", "--version", "--muunna", "--parit"};
+    bool file = false;
+    for (const std::string& a : arguments) {
+        if (a.empty())
+            return "tyhj\xE4 tiedostonimi\n";
+        // "-" alone is a file: the standard input.
+        const bool option = a.size() > 1 && a.front() == '-';
+        if (option && options.count(a) == 0)
+            return "tuntematon valitsin: " + plat::argumentText(a) + "\n";
+        if (!option && std::exchange(file, true))
+            return "liikaa tiedostoja: " + plat::argumentText(a) + "\n";
+    }
+    // "-" alone, or an option with more than it takes.
+    if (arguments.size() == 1)
+        return "tuntematon valitsin: " + plat::argumentText(arguments.front()) + "\n";
+    return "liikaa argumentteja: " + plat::argumentText(arguments.at(1)) + "\n";
+}
+
+} // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine c;
@@ -24,8 +52,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     // A file whose name starts with "-" can still be named as ./-name.
     else if (arguments.size() == 1 && !a.empty() && a.front() != '-')
         c.file = a;
-    else
+    else {
         c.action = CommandLine::Action::Usage;
+        c.error = whatIsWrong(arguments);
+    }
     return c;
 }
 

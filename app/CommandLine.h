@@ -15,6 +15,8 @@ struct CommandLine {
     std::string file;
     // The word whose partners --parit asks for (as given), its words parted by spaces when more.
     std::string word;
+    // Usage: what is wrong, one line ending with a newline (Windows-1252); empty otherwise.
+    std::string error;
 };
 
 // The arguments after the program's name.

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         plat::printOut(velmo::versionText());
         return 0;
     case velmo::CommandLine::Action::Usage:
-        plat::printError(velmo::usageText());
+        plat::printError(command.error + velmo::usageText());
         return 2;
     case velmo::CommandLine::Action::Convert:
         return velmo::runConversion(command.file);

@@ -18,6 +18,10 @@ std::string argumentFilePath(const std::string& argument) {
     return path;
 }
 
+std::string argumentText(const std::string& argument) {
+    return win1252::fromQt(QString::fromLocal8Bit(argument));
+}
+
 void printOut(const std::string& text) {
     std::fputs(win1252::toQt(text).toLocal8Bit().constData(), stdout);
 }

@@ -10,6 +10,10 @@ namespace plat {
 // cannot hold the name: it would name another file.
 std::string argumentFilePath(const std::string& argument);
 
+// An argument as Windows-1252 text, for a message about it: a character the code page cannot hold
+// shows as "?".
+std::string argumentText(const std::string& argument);
+
 // Writes Windows-1252 text to the standard output or error in the locale's encoding.
 void printOut(const std::string& text);
 void printError(const std::string& text);

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              2,
              {},
-             "Käyttö: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n"}),
+             "liikaa tiedostoja: pari.txt\nKäyttö: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n"}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char ch : std::string(info.param.what))
