@@ -90,6 +90,11 @@ void Control::SetFocus() {
         widget()->setFocus(Qt::OtherFocusReason);
 }
 
+void Control::activateWindowOf(QWidget* widget) {
+    if (QWidget* window = widget->window(); !window->isActiveWindow())
+        window->activateWindow();
+}
+
 bool Control::Focused() const {
     return widget()->hasFocus();
 }

@@ -80,6 +80,9 @@ protected:
     static QWidget* parentView(Form& owner);
     // The component that a widget (or its nearest ancestor) belongs to, or nullptr.
     static Control* of(const QWidget* widget);
+    // Focus given to a control of a window that is not the active one activates that window, as
+    // a click into it would: the keys typed next go to the control.
+    static void activateWindowOf(QWidget* widget);
 
     virtual void updateAccessibleName() {}
 

@@ -262,6 +262,7 @@ void Edit::SetColor(const QColor& color) {
 }
 
 void Edit::SetFocus() {
+    activateWindowOf(box());
     if (box()->hasFocus())
         return;
     box()->setFocus(Qt::OtherFocusReason);

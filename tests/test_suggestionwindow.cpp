@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <set>
 
 using namespace testing_support;
@@ -317,4 +318,39 @@ TEST_F(SuggestionWindowTest, AssistiveTechnologyHearsAWindowNamedByItsCaption) {
     EXPECT_EQ(main->role(), QAccessible::Window);
     EXPECT_EQ(tool->role(), QAccessible::Window);
     EXPECT_EQ(tool->text(QAccessible::Name), "Ehdotukset");
+}
+
+TEST_F(SuggestionWindowTest, ACopyGivesTheKeyboardBackToTheEntry) {
+    TForm1& f = form();
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    // The user clicks into the window, which takes the keyboard, then copies a row from it.
+    auto intoTheWindow = [&](int row) {
+        toolWindow()->activateWindow();
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == toolWindow(); }));
+        QTest::mouseClick(rows()->viewport(), Qt::LeftButton, {}, rowCentre(row));
+    };
+    struct Case {
+        const char* what;
+        int row;
+        std::function<void(int row)> copy;
+        const char* copied;
+    };
+    const std::vector<Case> cases = {
+        {"double click", Careful,
+         [&](int row) { QTest::mouseDClick(rows()->viewport(), Qt::LeftButton, {}, rowCentre(row)); },
+         "KOOMU HANTTI"},
+        {"Enter", Consonants, [&](int) { QTest::keyClick(rows(), Qt::Key_Return); }, "KAAMU HONTTI"},
+    };
+    for (const Case& c : cases) {
+        intoTheWindow(c.row);
+        c.copy(c.row);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << c.what;
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == qtWindow(f); })) << c.what;
+        EXPECT_EQ(focused(), qtWidget(f.Edit1)) << c.what;
+        // The next letters go into the entry, the whole of which is selected as after Tab.
+        typeKeys("AAMU KAHVI");
+        EXPECT_EQ(f.Edit1->Text(), "AAMU KAHVI") << c.what;
+        f.Edit1->SetText("HAAMU KONTTI");
+    }
 }

@@ -66,4 +66,5 @@ void TForm1::EhdotuksetDblClick(Sender) {
     if (row < 0 || Ehdotukset->cell(row, ResultColumn) == kCannotApply)
         return;
     copyWithNotice(Ehdotukset->cell(row, ResultColumn));
+    Edit1->SetFocus();
 }
