@@ -24,7 +24,7 @@ auto rankKey(const Partner& p) {
     return std::make_tuple(p.kinds[0].inflected + p.kinds[1].inflected,
                            p.kinds[0].nameOnly + p.kinds[1].nameOnly,
                            p.kinds[0].compound + p.kinds[1].compound,
-                           !ofUsualLength(first) + !ofUsualLength(second), -p.inList, p.word);
+                           !ofUsualLength(first) + !ofUsualLength(second), -p.inList, -p.listed, p.word);
 }
 
 // A run of candidates that share a head.
@@ -97,7 +97,7 @@ public:
         if ((first == word_ && second == candidate) || (first == candidate && second == word_))
             return;
         if (isWord(first) && isWord(second))
-            found.push_back({candidate, *result, {}, 0});
+            found.push_back({candidate, *result, {}, 0, listed(first) + listed(second)});
     }
 
     void giveKinds(Partner& p) {
@@ -109,6 +109,11 @@ public:
     }
 
 private:
+    int listed(const std::string& w) const {
+        return std::any_of(lexicons_.begin(), lexicons_.end(),
+                           [&](const Lexicon* l) { return l->contains(w); });
+    }
+
     const std::vector<Reading>& readings(const std::string& w) {
         auto [at, fresh] = readings_.try_emplace(w);
         if (fresh)

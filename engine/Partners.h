@@ -42,6 +42,9 @@ struct Partner {
     WordKind kinds[2];
     // How many of the partner and the two result words are words of the user's list.
     int inList = 0;
+    // How many of the result words are words of the lexicons: those a dictionary lists are the
+    // common ones, where the word check also knows rare words and forms.
+    int listed = 0;
 };
 
 // One thread's judge of words: the word check and, when there is an analyser, each word's
@@ -68,8 +71,8 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
 
 // Gives each partner its list count and puts the best first: base forms before inflected ones,
 // common words before proper names, non-compounds before compounds, words of 5 to 10 letters
-// before shorter and longer ones, then words of the user's list first; the partners alphabetically
-// last.
+// before shorter and longer ones, words of the user's list first, result words that the lexicons
+// list first; the partners alphabetically last.
 void rankPartners(std::vector<Partner>& partners, const Lexicon* userWords);
 
 } // namespace velmo

@@ -230,13 +230,15 @@ TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
         partner("F", "KILTA LAKKU"),   // all well and a word of the list
         partner("G", "KILTA PALLERO"), // all well
         partner("H", "KILTA KILTA", well, name),
+        partner("I", "KILTA PALLERO"), // all well and both words in the lexicon
     };
+    partners.back().listed = 2;
     const Lexicon list(cps({"LAKKU", "XA"}));
     rankPartners(partners, &list);
     std::string order;
     for (const auto& p : partners)
         order += p.word;
-    EXPECT_EQ(order, "FEGDBCHA");
+    EXPECT_EQ(order, "FIEGDBCHA");
 }
 
 TEST(PartnerRankingTest, KindsComeFromTheReadings) {
