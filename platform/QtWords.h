@@ -3,6 +3,7 @@
 // with a counterpart in Qt's dialogs takes Qt's translation of that counterpart.
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 
 namespace plat {
@@ -16,6 +17,13 @@ inline QString qtWord(const char* context, const char* qtSource, const char* our
     if (QLatin1String(ours).contains(QLatin1Char('&')) && !translated.contains(QLatin1Char('&')))
         return QLatin1Char('&') + translated;
     return translated;
+}
+
+// A text of ours that Qt's dialogs have no counterpart of: Finnish, the program's own language, for
+// a Finnish user, else English.
+inline QString ownWord(const char* english, const char16_t* finnish) {
+    return QLocale().language() == QLocale::Finnish ? QString::fromUtf16(finnish)
+                                                    : QString::fromLatin1(english);
 }
 
 } // namespace plat

@@ -269,7 +269,7 @@ TEST_F(PrintTest, TheSetUpDialogTakesQtsWords) {
     struct Seen {
         bool shown = false;
         QString caption;
-        QStringList groups, labels, choices, buttons;
+        QStringList groups, labels, texts, choices, buttons;
     } seen;
     QTimer poll;
     poll.setInterval(20);
@@ -282,8 +282,7 @@ TEST_F(PrintTest, TheSetUpDialogTakesQtsWords) {
         for (QGroupBox* g : d->findChildren<QGroupBox*>())
             seen.groups << g->title();
         for (QLabel* l : d->findChildren<QLabel*>())
-            if (l->text().endsWith(':'))
-                seen.labels << l->text();
+            (l->text().endsWith(':') ? seen.labels : seen.texts) << l->text();
         for (QRadioButton* r : d->findChildren<QRadioButton*>())
             seen.choices << r->text();
         for (QAbstractButton* b : d->findChildren<QPushButton*>())
@@ -295,9 +294,11 @@ TEST_F(PrintTest, TheSetUpDialogTakesQtsWords) {
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.caption, QString::fromUtf8("Tulostimen ominaisuudet"));
     EXPECT_EQ(seen.groups, (QStringList{"Tulostin", "Paperi", "Suunta"}));
-    for (const char* label : {"&Nimi:", "Tyyppi:", "Sijainti:", "&Sivukoko:"})
+    // Qt has no words for a queue's state and comment: those are the program's own Finnish.
+    for (const char* label : {"&Nimi:", "Tila:", "Tyyppi:", "Sijainti:", "Kommentti:", "&Sivukoko:"})
         EXPECT_TRUE(seen.labels.contains(QString::fromUtf8(label)))
             << label << " in " << seen.labels.join(" ").toStdString();
+    EXPECT_TRUE(seen.texts.contains("Valmis")) << seen.texts.join(" ").toStdString();
     EXPECT_EQ(seen.choices, (QStringList{"&Pystysuunta", "&Vaakasuunta"}));
     EXPECT_EQ(seen.buttons, (QStringList{"OK", "Peru"}));
 }

@@ -104,10 +104,10 @@ public:
         auto* nameLabel = new QLabel(qtWord("QPrintWidget", "&Name:", "&Name:"), printerBox);
         nameLabel->setBuddy(name_);
         printerForm->addRow(nameLabel, name_);
-        printerForm->addRow(QStringLiteral("Status:"), status_);
+        printerForm->addRow(ownWord("Status:", u"Tila:"), status_);
         printerForm->addRow(qtWord("QPrintWidget", "Type:", "Type:"), type_);
         printerForm->addRow(qtWord("QPrintWidget", "Location:", "Where:"), where_);
-        printerForm->addRow(QStringLiteral("Comment:"), comment_);
+        printerForm->addRow(ownWord("Comment:", u"Kommentti:"), comment_);
 
         paper_ = new QComboBox(this);
         paper_->setObjectName(QStringLiteral("paperSize"));
@@ -157,8 +157,9 @@ public:
 private:
     void showPrinter() {
         info_ = QPrinterInfo::printerInfo(name_->currentText());
-        static const char* const states[] = {"Ready", "Printing", "Paused", "Error"};
-        status_->setText(QString::fromLatin1(states[std::min<int>(info_.state(), 3)]));
+        const QString states[] = {ownWord("Ready", u"Valmis"), ownWord("Printing", u"Tulostaa"),
+                                  ownWord("Paused", u"Pys\u00e4ytetty"), ownWord("Error", u"Virhe")};
+        status_->setText(states[std::min<int>(info_.state(), 3)]);
         type_->setText(info_.makeAndModel());
         where_->setText(info_.location());
         comment_->setText(info_.description());
