@@ -75,6 +75,10 @@ void Index::assign(const PagedArray<SortRow>& rows, const Places& places,
     std::vector<Block> blocks((n + kBlockRows - 1) / kBlockRows);
     const std::size_t threads = std::clamp<std::size_t>(blocks.size() / 64, 1, usableCores());
     std::vector<std::vector<std::pair<std::uint64_t, std::uint32_t>>> longOf(threads);
+    // The blocks' memory comes from this thread: a thread that allocates gets a heap of its own,
+    // whose growth holds up every other thread's first touch of fresh memory.
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        blocks[b].rows.reserve(std::min(n, (b + 1) * kBlockRows) - b * kBlockRows);
     runParallel(threads, [&](std::size_t t) {
         const std::size_t begin = blocks.size() * t / threads;
         const std::size_t end = blocks.size() * (t + 1) / threads;
@@ -83,7 +87,6 @@ void Index::assign(const PagedArray<SortRow>& rows, const Places& places,
             const std::size_t first = b * kBlockRows;
             const std::size_t last = std::min(n, first + kBlockRows);
             blocks[b].first = first;
-            blocks[b].rows.reserve(last - first);
             for (std::size_t i = first; i < last; ++i) {
                 const std::uint64_t offset = Places::offset(rows[i].place);
                 const std::uint32_t length = places.length(rows[i].place);
