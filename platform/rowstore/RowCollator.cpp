@@ -171,11 +171,8 @@ std::size_t RowCollator::icuSortKey(std::string_view row, unsigned char* out, st
 }
 
 void RowCollator::sortKeyStart(std::string_view row, unsigned char (&out)[16]) const {
-    const rowstore::WeightTable& table = d->weights();
-    if (table.covers(row)) {
-        table.keyStart(row, out);
+    if (d->weights().keyStart(row, out))
         return;
-    }
     std::array<unsigned char, 512> small;
     std::vector<unsigned char> large;
     std::size_t length = icuSortKey(row, small.data(), small.size());

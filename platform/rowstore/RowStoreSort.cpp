@@ -90,7 +90,7 @@ unsigned keyByte(const SortRow& r, unsigned b) {
 }
 
 // Below this many rows a comparison sort is quicker than another pass of counting.
-constexpr std::size_t kSmallRun = 48;
+constexpr std::size_t kSmallRun = 128;
 
 void sortFromScratch(SortRow* scratch, SortRow* rows, std::size_t n, unsigned b);
 

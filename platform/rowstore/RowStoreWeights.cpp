@@ -35,6 +35,8 @@ struct KeySink {
         ++size;
     }
     static bool full() { return false; }
+    static constexpr bool kChecks = false; // the caller has looked at every byte
+    void uncovered(std::size_t) {}
 };
 
 // Keeps the first 16 bytes and says when it has them.
@@ -46,6 +48,12 @@ struct StartSink {
             out[size++] = b;
     }
     bool full() const { return size >= 16; }
+    // The bytes are looked at on the way; where the key's start is written before the row's end,
+    // the rest is left to the caller.
+    static constexpr bool kChecks = true;
+    std::size_t stop = SIZE_MAX; // where the row's bytes were left, or SIZE_MAX
+    bool bad = false;
+    void uncovered(std::size_t) { bad = true; }
 };
 
 std::vector<std::uint8_t> icuKey(const UCollator* coll, const std::u16string& text) {
@@ -75,12 +83,21 @@ template <class Sink> void WeightTable::write(std::string_view row, Sink& sink) 
     // Primary weights, with a run of primaries that share a compressible lead byte written as
     // that byte once and a terminator that tells whether the run went down or up.
     std::uint32_t run = 0; // the primary that began the run; 0: none
-    for (const unsigned char c : row) {
-        const Byte& b = bytes_[c];
+    for (std::size_t at = 0; at < row.size(); ++at) {
+        const Byte& b = bytes_[static_cast<unsigned char>(row[at])];
+        if constexpr (Sink::kChecks) {
+            if (!b.covered) {
+                sink.uncovered(at);
+                return;
+            }
+        }
         if (b.plainPrimary != 0 && run == 0) {
             sink.put(b.plainPrimary);
-            if (sink.full())
+            if (sink.full()) {
+                if constexpr (Sink::kChecks)
+                    sink.stop = at + 1;
                 return;
+            }
             continue;
         }
         for (int i = 0; i < b.count; ++i) {
@@ -110,8 +127,11 @@ template <class Sink> void WeightTable::write(std::string_view row, Sink& sink) 
                 }
             }
         }
-        if (sink.full())
+        if (sink.full()) {
+            if constexpr (Sink::kChecks)
+                sink.stop = at + 1;
             return;
+        }
     }
     sink.put(kLevelSeparator);
     // Secondary weights, with runs of the common one counted and written as one byte that
@@ -153,10 +173,11 @@ template <class Sink> void WeightTable::write(std::string_view row, Sink& sink) 
 }
 
 bool WeightTable::covers(std::string_view row) const {
+    // Without a branch a byte: rows are short and nearly always covered.
+    unsigned all = 1;
     for (const unsigned char c : row)
-        if (!bytes_[c].covered)
-            return false;
-    return true;
+        all &= covered_[c];
+    return all != 0;
 }
 
 std::size_t WeightTable::key(std::string_view row, unsigned char* out, std::size_t capacity) const {
@@ -165,11 +186,14 @@ std::size_t WeightTable::key(std::string_view row, unsigned char* out, std::size
     return sink.size;
 }
 
-void WeightTable::keyStart(std::string_view row, unsigned char (&out)[16]) const {
+bool WeightTable::keyStart(std::string_view row, unsigned char (&out)[16]) const {
     StartSink sink{out};
     write(row, sink);
+    if (sink.bad || (sink.stop != SIZE_MAX && !covers(row.substr(sink.stop))))
+        return false;
     if (sink.size < 16)
         std::memset(out + sink.size, 0, 16 - sink.size);
+    return true;
 }
 
 std::unique_ptr<const WeightTable> WeightTable::build(const UCollator* coll) {
@@ -301,6 +325,8 @@ std::unique_ptr<const WeightTable> WeightTable::build(const UCollator* coll) {
         if (byte.covered && (!matches(std::string(1, c)) || !matches(std::string(2, c))))
             byte.covered = false;
     }
+    for (int b = 0; b < 256; ++b)
+        table->covered_[b] = table->bytes_[b].covered;
     return table;
 }
 

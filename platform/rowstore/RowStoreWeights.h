@@ -21,15 +21,16 @@ public:
     // is left uncovered.
     static std::unique_ptr<const WeightTable> build(const UCollator* coll);
 
-    bool covers(unsigned char b) const { return bytes_[b].covered; }
+    bool covers(unsigned char b) const { return covered_[b] != 0; }
     // Whether every byte of row is covered.
     bool covers(std::string_view row) const;
 
     // The NUL-terminated sort key of a covered row, as ucol_getSortKey writes it: written when
     // it fits in capacity, its length (NUL included) returned either way.
     std::size_t key(std::string_view row, unsigned char* out, std::size_t capacity) const;
-    // The key's first 16 bytes, zero past its end (NUL included), of a covered row.
-    void keyStart(std::string_view row, unsigned char (&out)[16]) const;
+    // The key's first 16 bytes, zero past its end (NUL included), when row is covered; false
+    // when it is not.
+    bool keyStart(std::string_view row, unsigned char (&out)[16]) const;
 
 private:
     static constexpr int kMaxElements = 6;
@@ -46,7 +47,8 @@ private:
     template <class Sink> void write(std::string_view row, Sink& sink) const;
 
     std::array<Byte, 256> bytes_{};
-    std::array<bool, 256> compressible_{}; // primary lead bytes that ICU writes once for a run
+    std::array<bool, 256> compressible_{};     // primary lead bytes that ICU writes once for a run
+    std::array<unsigned char, 256> covered_{}; // each byte's covered, side by side
 };
 
 } // namespace plat::rowstore
