@@ -1,6 +1,8 @@
 #pragma once
-// The one comparison of list rows: locale-aware and blind to case, done by ICU. Serves both the
-// sort order and the duplicate test. Thread-compatible: use one instance per thread.
+// The one comparison of list rows: locale-aware and blind to case, ICU's. Serves both the sort
+// order and the duplicate test. Sort keys are ICU's to the byte, written from a table of the 256
+// bytes' weights read from ICU the first time one is asked for, and by ICU itself for rows the
+// table does not cover. Thread-compatible: use one instance per thread.
 
 #include <cstddef>
 #include <memory>
