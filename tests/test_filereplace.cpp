@@ -446,6 +446,22 @@ TEST_F(OtherUserTest, AnotherUsersFileThatWeMayWriteStaysTheirs) {
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 
+TEST_F(OtherUserTest, AFileWeMayWriteInAFolderWeMayNotIsSaved) {
+    // No temporary can go beside it, but the file itself is the other user's to write.
+    const std::string file = path("lista.txt");
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    writeRaw(file, "OLD\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "ok");
+    EXPECT_EQ(readRaw(file), "THEIRS");
+    // A file they may not write stays refused, and a new one cannot be made there.
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(saveAs(kOther, file, "AGAIN"), "Cannot create file " + file);
+    EXPECT_EQ(saveAs(kOther, path("uusi.txt"), "NEW"), "Cannot create file " + path("uusi.txt"));
+    EXPECT_EQ(readRaw(file), "THEIRS");
+    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+}
+
 TEST_F(FileReplaceTest, ALinkKeepsPointingAtTheSavedFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
     const std::string real = path("real/lista.txt");

@@ -244,9 +244,20 @@ bool replaceOnce(const std::string& path, std::string target, std::string_view b
         removeLeftTemporaries(folder, folderPrefix, fileName, maxBytes, existing.st_uid);
     }
 
+    // Over the file where it is; a failure midway leaves part of the new content.
+    const auto writeInPlace = [&] {
+        if (ftruncate(live.get(), 0) != 0 || !writeContent(live.get(), bytes) || !fileops::flush(live.get()))
+            throw Exception("Stream write error");
+        return true;
+    };
+
     Temporary temp;
-    if (!createTemporary(folderPrefix, temporaryStem(fileName, maxBytes), temp))
+    if (!createTemporary(folderPrefix, temporaryStem(fileName, maxBytes), temp)) {
+        // A folder that takes no new file of ours may still hold a file that we may write.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace();
         throw cannotCreate();
+    }
     const auto fail = [&] {
         unlink(temp.name.c_str());
         temp.fd.reset();
@@ -261,9 +272,7 @@ bool replaceOnce(const std::string& path, std::string target, std::string_view b
         // where it is, so that it stays theirs.
         unlink(temp.name.c_str());
         temp.fd.reset();
-        if (ftruncate(live.get(), 0) != 0 || !writeContent(live.get(), bytes) || !fileops::flush(live.get()))
-            throw Exception("Stream write error");
-        return true;
+        return writeInPlace();
     }
 
     if (!writeContent(temp.fd.get(), bytes) || !fileops::flush(temp.fd.get()))

@@ -13,7 +13,8 @@ namespace plat {
 
 // Writes bytes as the file at path (Windows-1252 text; a symbolic link is followed). An existing
 // file keeps its owner, group and permissions; where they cannot be kept by a new file (a file
-// of another user's that we may write), the file is written over in place. Throws
+// of another user's that we may write), or no new file may be made beside it (a folder that we
+// may not write, holding a file that we may), the file is written over in place. Throws
 // plat::Exception: "Cannot create file <path>" when nothing could be started (a directory, a file
 // nobody may write, a folder that is missing or refuses new files, the file locked by another
 // program or by another save under way), "Stream write error" when a step of the write fails
