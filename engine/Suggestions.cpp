@@ -351,7 +351,13 @@ std::vector<Suggestion> suggestionsFor(const std::string& text, const Dictionary
     if (words && words->size() == 1 && dictionary.members)
         for (std::size_t m : dictionary.members(words->front()))
             if (m > 0 && m < words->front().size()) {
-                pair = words->front().substr(0, m) + " " + words->front().substr(m);
+                std::string first = words->front().substr(0, m), rest = words->front().substr(m);
+                // The hyphen of KOIRA-AUTO parts the members and belongs to neither.
+                if (first.size() > 1 && first.back() == '-')
+                    first.pop_back();
+                else if (rest.size() > 1 && rest.front() == '-')
+                    rest.erase(0, 1);
+                pair = first + " " + rest;
                 break;
             }
     std::vector<Suggestion> all;

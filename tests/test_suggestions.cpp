@@ -265,6 +265,12 @@ TEST(Suggestions, OneCompoundWordIsThePairOfItsMembers) {
     }
     // Two words are a pair as they are, compounds or not.
     EXPECT_EQ(resultOf("HINTALAPPU KALA", "Tarkka", d), "KANTALAPPU HILA");
+    // A hyphen between the members goes with neither, wherever the boundary is said to be.
+    for (const std::size_t at : {5u, 6u}) {
+        const Dictionary h = fixed({}, {{"KOIRA-AUTO", at}});
+        EXPECT_EQ(resultOf("KOIRA-AUTO", "Kaksi kirjainta", h), "AUIRA KOTO") << at;
+        EXPECT_EQ(resultOf("KOIRA-AUTO", "Tarkka", h), "AIRA KOUTO") << at;
+    }
 }
 
 TEST(Suggestions, APhraseAddsTheRulesOnItsOuterWords) {
