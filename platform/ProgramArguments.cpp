@@ -22,12 +22,22 @@ std::string argumentText(const std::string& argument) {
     return win1252::fromQt(QString::fromLocal8Bit(argument));
 }
 
+namespace {
+
+// Every byte, a NUL of the input included.
+void print(const std::string& text, std::FILE* to) {
+    const QByteArray bytes = win1252::toQt(text).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+}
+
+} // namespace
+
 void printOut(const std::string& text) {
-    std::fputs(win1252::toQt(text).toLocal8Bit().constData(), stdout);
+    print(text, stdout);
 }
 
 void printError(const std::string& text) {
-    std::fputs(win1252::toQt(text).toLocal8Bit().constData(), stderr);
+    print(text, stderr);
 }
 
 } // namespace plat
