@@ -203,11 +203,21 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
                                   const std::atomic<bool>* cancelled) {
     if (partnerWordProblem(word) != PartnerWordProblem::None)
         return {};
+    std::vector<WordJudge> judges;
+    for (unsigned t = 0; t < std::max(1u, workers); ++t)
+        judges.push_back(makeJudge());
+    return findPartners(word, lexicons, judges, cancelled);
+}
+
+std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
+                                  const std::vector<WordJudge>& judges, const std::atomic<bool>* cancelled) {
+    if (partnerWordProblem(word) != PartnerWordProblem::None || judges.empty())
+        return {};
+    const auto workers = static_cast<unsigned>(judges.size());
     std::vector<Run> runs;
     for (std::size_t l = 0; l < lexicons.size(); ++l)
         for (const auto& g : lexicons[l]->groups())
             runs.push_back({lexicons[l], l, &g});
-    workers = std::max(1u, workers);
     // One byte per run, so that threads write their own elements without sharing a word.
     std::vector<unsigned char> passes(runs.size(), 0);
     std::vector<std::vector<Partner>> found(workers);
@@ -215,8 +225,7 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
     auto stop = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
 
     auto work = [&](unsigned me) {
-        const WordJudge judge = makeJudge();
-        Worker worker(word, lexicons, judge);
+        Worker worker(word, lexicons, judges[me]);
         for (std::size_t r = me; r < runs.size() && !stop(); r += workers)
             passes[r] = worker.headPasses(runs[r]);
         headsDone.arrive_and_wait();

@@ -53,7 +53,7 @@ struct WordJudge {
     WordTest isWord;
     std::function<std::vector<Reading>(const std::string& word)> readings;
 };
-// Makes the judge of one thread; called on that thread, which alone uses what it returns.
+// Makes a judge; each thread of a search uses one alone.
 using WordJudgeMaker = std::function<WordJudge()>;
 
 // Where the later members of a compound begin, by its first reading that is not a proper name,
@@ -67,6 +67,10 @@ std::vector<std::size_t> membersOfReadings(const std::string& word, const std::v
 // partner its result words' kinds. Once cancelled is set the search ends early with what it has.
 std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
                                   const WordJudgeMaker& makeJudge, unsigned workers = 1,
+                                  const std::atomic<bool>* cancelled = nullptr);
+// The same with judges made beforehand, one a thread, kept from search to search.
+std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
+                                  const std::vector<WordJudge>& judges,
                                   const std::atomic<bool>* cancelled = nullptr);
 
 // Gives each partner its list count and puts the best first: base forms before inflected ones,

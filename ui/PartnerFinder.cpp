@@ -3,11 +3,17 @@
 #include "platform/Application.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace velmo {
+namespace {
+
+constexpr auto kPause = std::chrono::milliseconds(60);
+
+} // namespace
 
 struct PartnerFinder::State {
     struct Job {
@@ -30,18 +36,31 @@ struct PartnerFinder::State {
 
     void run(const std::weak_ptr<State>& self) {
         std::shared_ptr<const Lexicon> wordList;
+        // Made once: a new Voikko for each thread of each search would cost more than many checks.
+        std::vector<WordJudge> judged;
         bool ready = false;
         for (;;) {
             std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return stopping || waiting; });
+                // A word still being typed is not looked for: the search starts once the keys
+                // have paused, and each newer word starts the pause again.
+                for (auto asked = waiting; !stopping; asked = waiting) {
+                    wake.wait_for(lock, kPause, [&] { return stopping || waiting != asked; });
+                    if (waiting == asked)
+                        break;
+                }
                 if (stopping)
                     return;
                 job = std::move(waiting);
+                if (!job)
+                    continue;
             }
             if (!ready) {
                 wordList = readWordList();
+                for (unsigned t = 0; t < threads; ++t)
+                    judged.push_back(judges());
                 ready = true;
             }
             std::vector<Partner> partners;
@@ -49,7 +68,7 @@ struct PartnerFinder::State {
                 std::vector<const Lexicon*> lexicons = {wordList.get()};
                 if (job->userWords)
                     lexicons.push_back(job->userWords.get());
-                partners = findPartners(job->word, lexicons, judges, threads, &job->cancelled);
+                partners = findPartners(job->word, lexicons, judged, &job->cancelled);
                 if (job->cancelled)
                     continue;
                 rankPartners(partners, job->userWords.get());
