@@ -2,11 +2,18 @@
 // the installed word list checked by Voikko on the search's threads, then ranked. Each search is
 // cold (Voikkos of its own, nothing remembered from the word before) and timed on its own; p50 and
 // the slowest over 50 words are reported in milliseconds. Reading the word list, done once, is
-// timed apart.
+// timed apart. Then typing in the window while the searches run: each word typed at a brisk
+// typist's pace, its partners waited for, every keystroke and every loop pass timed.
 
+#include "BenchWindow.h"
 #include "engine/Partners.h"
+#include "platform/Edit.h"
+#include "platform/Menu.h"
+#include "platform/ToolWindow.h"
 #include "platform/speller/Speller.h"
 #include "ui/PartnerWords.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -115,6 +122,67 @@ void BM_ReadWordList(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWordList)->Unit(benchmark::kMillisecond);
 
+// The partner rows are in once the line of a search under way has gone.
+bool searching(TForm1& f) {
+    for (int r = 0; r < f.Ehdotukset->RowCount(); ++r)
+        if (f.Ehdotukset->cell(r, 0) == "Parit" && f.Ehdotukset->cell(r, 1) == "haetaan\x85")
+            return true;
+    return false;
+}
+
+void BM_TypingWhileSearching(benchmark::State& state) {
+    TForm1& f = bench_support::window();
+    if (!dictionary() || !plat::Speller::available()) {
+        state.SkipWithError("no word list (dict-freedict-fin-eng) or no Voikko (voikko-fi)");
+        return;
+    }
+    if (!f.Ehdotukset->Visible())
+        f.Ehdotukset1->Click();
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point since) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+    };
+    // The loop's passes for a while, each timed: what a keystroke arriving then would wait for.
+    std::vector<double> keys, passes;
+    auto runLoop = [&](double forMs) {
+        const auto start = Clock::now();
+        while (ms(start) < forMs) {
+            const auto pass = Clock::now();
+            QApplication::processEvents();
+            passes.push_back(ms(pass));
+        }
+    };
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string word = kWords[i++ % std::size(kWords)];
+        f.Edit1->Clear();
+        for (std::size_t n = 1; n <= word.size(); ++n) {
+            const auto start = Clock::now();
+            f.Edit1->SetText(word.substr(0, n));
+            QApplication::processEvents();
+            keys.push_back(ms(start));
+            runLoop(80); // a key every 80 ms: the pause starts a search, the next key cancels it
+        }
+        const auto start = Clock::now();
+        while (searching(f) && ms(start) < 5000)
+            runLoop(1);
+    }
+    f.Edit1->Clear();
+    std::sort(keys.begin(), keys.end());
+    std::sort(passes.begin(), passes.end());
+    state.counters["key_p99_ms"] =
+        keys[static_cast<std::size_t>(0.99 * static_cast<double>(keys.size() - 1))];
+    state.counters["key_max_ms"] = keys.back();
+    state.counters["pass_p99_ms"] =
+        passes[static_cast<std::size_t>(0.99 * static_cast<double>(passes.size() - 1))];
+    state.counters["pass_max_ms"] = passes.back();
+    state.counters["passes_over_2ms"] =
+        static_cast<double>(std::count_if(passes.begin(), passes.end(), [](double p) { return p > 2; }));
+}
+BENCHMARK(BM_TypingWhileSearching)->Iterations(std::size(kWords))->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench_support::runBenchmarks(argc, argv);
+}
