@@ -153,9 +153,14 @@ unsigned bucketOf(const SortRow& r) {
     return static_cast<unsigned>(r.prefix >> 48);
 }
 
+// Rows read before they are given back: each give-back stops every thread for a moment.
+constexpr std::size_t kGiveBack = 64 * 1024;
+
 // Moves the rows of in to out by one byte of their keys, keeping the order of rows whose byte is the
-// same: each part counts its rows by that byte, and then writes them where the counts say.
-template <class Digit> void movePass(const Parts& parts, const SortRow* in, SortRow* out, Digit digit) {
+// same: each part counts its rows by that byte, and then writes them where the counts say. The
+// pages of in go back as they are read, so that in and out are not both held whole.
+template <class Digit>
+void movePass(const Parts& parts, const PagedArray<SortRow>& in, SortRow* out, Digit digit) {
     const std::size_t threads = parts.count();
     std::vector<std::array<std::size_t, 256>> at(threads);
     runParallel(threads, [&](std::size_t t) {
@@ -168,8 +173,13 @@ template <class Digit> void movePass(const Parts& parts, const SortRow* in, Sort
         for (std::size_t t = 0; t < threads; ++t)
             sum += std::exchange(at[t][v], sum);
     runParallel(threads, [&](std::size_t t) {
-        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i)
+        std::size_t given = parts.begin(t);
+        for (std::size_t i = parts.begin(t); i < parts.end(t); ++i) {
             out[at[t][digit(in[i])]++] = in[i];
+            if (i - given >= kGiveBack)
+                given = in.release(given, i);
+        }
+        in.release(given, parts.end(t));
     });
 }
 
@@ -191,11 +201,13 @@ PagedArray<SortRow> sortByBuckets(const Parts& parts, PagedArray<SortRow> rows, 
     }
     // Into the buckets by the second byte, then the first: two passes that each write to only
     // 256 places at a time, which the caches hold.
-    PagedArray<SortRow> other(rows.size());
-    movePass(parts, rows.data(), other.data(), [](const SortRow& r) { return keyByte(r, 1); });
-    if (progress)
-        progress->check();
-    movePass(parts, other.data(), rows.data(), [](const SortRow& r) { return keyByte(r, 0); });
+    {
+        PagedArray<SortRow> other(rows.size());
+        movePass(parts, rows, other.data(), [](const SortRow& r) { return keyByte(r, 1); });
+        if (progress)
+            progress->check();
+        movePass(parts, other, rows.data(), [](const SortRow& r) { return keyByte(r, 0); });
+    }
     std::vector<std::uint32_t> order;
     for (std::size_t k = 0; k < kBuckets; ++k)
         if (first[k + 1] > first[k])
@@ -203,13 +215,18 @@ PagedArray<SortRow> sortByBuckets(const Parts& parts, PagedArray<SortRow> rows, 
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return first[a + 1] - first[a] > first[b + 1] - first[b];
     });
+    // Each thread sorts with room of its own, as large as the largest bucket it takes, its first.
     std::atomic<std::size_t> next{0};
     runParallel(threads, [&](std::size_t) {
+        PagedArray<SortRow> scratch;
         for (std::size_t i; (i = next++) < order.size();) {
             const std::size_t k = order[i];
+            const std::size_t n = first[k + 1] - first[k];
             if (progress && i % 256 == 0)
                 progress->check();
-            sortInPlace(rows.data() + first[k], other.data() + first[k], first[k + 1] - first[k], 2);
+            if (scratch.size() < n)
+                scratch = PagedArray<SortRow>(n);
+            sortInPlace(rows.data() + first[k], scratch.data(), n, 2);
         }
     });
     return rows;
