@@ -41,11 +41,13 @@ std::string convertLines(std::string_view text, const Dictionary& dictionary) {
     std::string out;
     out.reserve(text.size() * 8);
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        // A line ends at CR, LF or CR LF, as in a list file.
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text = text.substr(next);
         out += line;
         // As the entry holds it: upper case.
         for (const Suggestion& s : suggestionsFor(plat::win1252::upper(line), dictionary)) {

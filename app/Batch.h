@@ -12,7 +12,7 @@ namespace velmo {
 // in Windows-1252.
 std::string textOfBytes(std::string_view bytes);
 
-// One line of output for each line of text (Windows-1252, CR LF or LF): the line, then for each
+// One line of output for each line of text (Windows-1252, CR, LF or CR LF): the line, then for each
 // rule of the suggestions window, in its order, the result ("—" where the rule does not apply) and
 // the word marks, parted by tabs. The words are checked when the dictionary has a word check.
 std::string convertLines(std::string_view text, const Dictionary& dictionary);
