@@ -30,11 +30,21 @@ std::optional<std::string> readAll(std::FILE* f) {
 } // namespace
 
 std::string textOfBytes(std::string_view bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (utf8.hasError())
-        return std::string(bytes);
-    return plat::win1252::fromQt(text);
+    std::string out;
+    out.reserve(bytes.size());
+    // Line by line, so that a file put together from both kinds keeps its letters.
+    for (bool first = true; !bytes.empty(); first = false) {
+        const std::size_t end = bytes.find_first_of("\r\n");
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        const std::string_view line = bytes.substr(0, next);
+        bytes.remove_prefix(next);
+        // A byte order mark counts only at the start of the file.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            first ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf8(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+        out += utf8.hasError() ? std::string(line) : plat::win1252::fromQt(text);
+    }
+    return out;
 }
 
 std::string convertLines(std::string_view text, const Dictionary& dictionary) {

@@ -8,8 +8,8 @@
 
 namespace velmo {
 
-// Text as read from a file: UTF-8 when its bytes are valid UTF-8, else Windows-1252; given back
-// in Windows-1252.
+// Text as read from a file, line by line: UTF-8 where a line's bytes are valid UTF-8, else
+// Windows-1252; given back in Windows-1252.
 std::string textOfBytes(std::string_view bytes);
 
 // One line of output for each line of text (Windows-1252, CR, LF or CR LF): the line, then for each
