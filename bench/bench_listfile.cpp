@@ -1,6 +1,6 @@
-// Opening and saving list files of Finnish word pairs, against what the system's own tools take
-// for the same bytes in the same run: GNU sort -f under the Finnish locale for Open, cp and a
-// sync for Save. Also the memory Open takes on the way, against what the list holds after it.
+// Opening list files of Finnish word pairs, against what the system's own tools take for the same
+// bytes in the same run: GNU sort -f under the Finnish locale. Also the memory Open takes on the
+// way, against what the list holds after it. Save is in bench_save.
 // VELMO_BENCH_GIB=1 adds the open of a 1 GiB file (47 M rows; about 6 GiB of /tmp while it runs).
 
 #include "FinnishRows.h"
@@ -184,35 +184,6 @@ void BM_OpenMemoryOneGiB(benchmark::State& state) {
     openMemory(state, list.path(), size);
 }
 BENCHMARK(BM_OpenMemoryOneGiB)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// What Save does with a list of the given size (the bytes built from the list, then written and
-// flushed over the old file), and cp of the same bytes followed by a sync of the copy.
-void BM_SaveAgainstCpSync(benchmark::State& state) {
-    const std::string& bytes = fileBytes(static_cast<std::size_t>(state.range(0)));
-    const TempFile list("save.txt"), source("source.txt"), copy("copy.txt");
-    source.write(bytes);
-    run("sync " + source.path());
-    std::unique_ptr<plat::RowStore> store = velmo::loadListFile(source.path());
-    double save = 0, cpSync = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        velmo::saveListFile(list.path(), *store);
-        const double took = secondsSince(start);
-        state.SetIterationTime(took);
-        save += took;
-        cpSync += run("cp " + source.path() + " " + copy.path() + " && sync " + copy.path());
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["save_ms"] = 1e3 * save / n;
-    state.counters["cp_sync_ms"] = 1e3 * cpSync / n;
-    state.counters["save_per_cp_sync"] = save / cpSync;
-    addContext(state, bytes.size());
-}
-BENCHMARK(BM_SaveAgainstCpSync)
-    ->Arg(1'000'000)
-    ->Arg(4'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 void BM_Parse(benchmark::State& state) {
     const std::string& bytes = fileBytes(1'000'000);

@@ -190,4 +190,12 @@ void writeListFileBytes(const std::string& path, std::string_view bytes) {
     plat::replaceFile(path, bytes);
 }
 
+void saveListFile(const std::string& path, const plat::RowStore& rows, plat::Progress* progress) {
+    const plat::RowStore::Joined text = rows.joined("\r\n");
+    plat::replaceFile(path,
+                      {text.size(), [&text](std::size_t offset, char* out,
+                                            std::size_t length) { text.copy(offset, out, length); }},
+                      progress);
+}
+
 } // namespace velmo

@@ -33,14 +33,8 @@ std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Prog
 void writeListFileBytes(const std::string& path, std::string_view bytes);
 
 // Save's work: every row of rows in list order, each followed by CR LF, written over path as
-// writeListFileBytes does.
-// Rows: a plat::RowStore, plat::ListItems: anything with joinedSize and join.
-template <class Rows> void saveListFile(const std::string& path, const Rows& rows) {
-    const std::size_t size = rows.joinedSize("\r\n");
-    // Not a std::string: its bytes would all be written twice, once as zeros.
-    const std::unique_ptr<char[]> bytes(new char[size]);
-    rows.join(bytes.get(), "\r\n");
-    writeListFileBytes(path, std::string_view(bytes.get(), size));
-}
+// writeListFileBytes does, in pieces joined while the last one is written. progress, when given,
+// hears how far it is and may stop it (plat::Cancelled), leaving the old file as it was.
+void saveListFile(const std::string& path, const plat::RowStore& rows, plat::Progress* progress = nullptr);
 
 } // namespace velmo

@@ -303,12 +303,8 @@ private:
 
 ListItems::ListItems(ListBox& box) : box_(box) {}
 
-std::size_t ListItems::joinedSize(std::string_view terminator) const {
-    return box_.store_->joinedSize(terminator);
-}
-
-void ListItems::join(char* out, std::string_view terminator) const {
-    box_.store_->join(out, terminator);
+const RowStore& ListItems::store() const {
+    return *box_.store_;
 }
 
 int ListItems::Count() const {

@@ -37,10 +37,8 @@ public:
     // Replaces every row by those of rows, made ready elsewhere (e.g. on another thread), in one step.
     void assignStore(std::unique_ptr<RowStore> rows);
 
-    // The bytes of every row in list order, each followed by terminator: their size, and
-    // writing them to out, which has room for that many.
-    std::size_t joinedSize(std::string_view terminator) const;
-    void join(char* out, std::string_view terminator) const;
+    // The rows themselves, for reading them all at once (a save).
+    const RowStore& store() const;
 
 private:
     ListBox& box_;

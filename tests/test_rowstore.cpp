@@ -437,8 +437,9 @@ TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
         std::string expected;
         for (const std::string& row : rowsOf(store))
             expected += row + "\r\n";
-        std::string joined(store.joinedSize("\r\n"), '?');
-        store.join(joined.data(), "\r\n");
+        const RowStore::Joined text = store.joined("\r\n");
+        std::string joined(text.size(), '?');
+        text.copy(0, joined.data(), joined.size());
         EXPECT_TRUE(joined == expected) << "the joined rows differ";
 
         std::size_t characters = 0;

@@ -135,6 +135,11 @@ bool flush(int fd) {
     return retryOnInterrupt([&] { return ::fdatasync(fd); }) == 0;
 }
 
+void startWriteback(int fd, std::size_t offset, std::size_t size) {
+    (void)::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(size),
+                            SYNC_FILE_RANGE_WRITE);
+}
+
 bool rename(const std::string& from, const std::string& to) {
     if (injected(Step::Rename))
         return false;

@@ -39,6 +39,9 @@ long long write(int fd, const char* data, std::size_t size);
 bool writeAll(int fd, const char* data, std::size_t size);
 // The file's bytes and size on the disk (fdatasync).
 bool flush(int fd);
+// Best effort: the disk starts taking the bytes [offset, offset + size) now, so that the flush
+// after the last write has less to wait for.
+void startWriteback(int fd, std::size_t offset, std::size_t size);
 bool rename(const std::string& from, const std::string& to);
 // A rename that fails with EEXIST when `to` exists; EINVAL where the file system cannot tell.
 bool renameNoReplace(const std::string& from, const std::string& to);

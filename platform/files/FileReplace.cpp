@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -195,9 +196,9 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// The whole content into fd from its start.
-bool writeContent(int fd, std::string_view bytes) {
-    return fileops::writeAll(fd, bytes.data(), bytes.size());
+// The whole content into fd from its start, in pieces.
+bool writeContent(int fd, const FileContent& content, Progress* progress) {
+    return writePieces(fd, content, progress);
 }
 
 bool unsupported(int error) {
@@ -205,7 +206,8 @@ bool unsupported(int error) {
 }
 
 // One try of replaceFile; false when another program created the file meanwhile.
-bool replaceOnce(const std::string& path, std::string target, std::string_view bytes) {
+bool replaceOnce(const std::string& path, std::string target, const FileContent& content,
+                 Progress* progress) {
     const auto cannotCreate = [&path] { return Exception(format("Cannot create file %s", path)); };
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
@@ -244,9 +246,11 @@ bool replaceOnce(const std::string& path, std::string target, std::string_view b
         removeLeftTemporaries(folder, folderPrefix, fileName, maxBytes, existing.st_uid);
     }
 
-    // Over the file where it is; a failure midway leaves part of the new content.
+    // Over the file where it is; a failure midway leaves part of the new content, so once begun
+    // it is not stopped.
     const auto writeInPlace = [&] {
-        if (ftruncate(live.get(), 0) != 0 || !writeContent(live.get(), bytes) || !fileops::flush(live.get()))
+        if (ftruncate(live.get(), 0) != 0 || !writeContent(live.get(), content, nullptr) ||
+            !fileops::flush(live.get()))
             throw Exception("Stream write error");
         return true;
     };
@@ -275,7 +279,15 @@ bool replaceOnce(const std::string& path, std::string target, std::string_view b
         return writeInPlace();
     }
 
-    if (!writeContent(temp.fd.get(), bytes) || !fileops::flush(temp.fd.get()))
+    bool written = false;
+    try {
+        written = writeContent(temp.fd.get(), content, progress);
+    } catch (...) { // stopped by the user, or the content could not be had
+        unlink(temp.name.c_str());
+        temp.fd.reset();
+        throw;
+    }
+    if (!written || !fileops::flush(temp.fd.get()))
         throw fail();
     // Best effort: a file system without modes (vfat) keeps its own.
     (void)!fchmod(temp.fd.get(), exists ? existing.st_mode & 07777 : newFileMode());
@@ -332,11 +344,17 @@ void setNextTemporaryTags(std::vector<std::string> tags) {
 }
 
 void replaceFile(const std::string& path, std::string_view bytes) {
+    replaceFile(path, FileContent{bytes.size(), [bytes](std::size_t offset, char* out, std::size_t length) {
+                                      std::memcpy(out, bytes.data() + offset, length);
+                                  }});
+}
+
+void replaceFile(const std::string& path, const FileContent& content, Progress* progress) {
     const std::string target = nativeName(path);
     if (target.empty())
         throw Exception(format("Cannot create file %s", path));
     for (int round = 0; round < 3; ++round)
-        if (replaceOnce(path, target, bytes))
+        if (replaceOnce(path, target, content, progress))
             return;
     throw Exception(format("Cannot create file %s", path));
 }

@@ -5,6 +5,8 @@
 // the disk too. Saves of one file exclude each other by an exclusive flock on the file itself,
 // held until the new file has its name, so no save ever writes into a file another one reads.
 
+#include "platform/files/PieceWrite.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,10 @@ namespace plat {
 // program or by another save under way), "Stream write error" when a step of the write fails
 // (write, flush, rename, the folder's flush; e.g. a full disk).
 void replaceFile(const std::string& path, std::string_view bytes);
+// The same for content written in pieces (plat::writePieces). progress, when given, hears how
+// far the write is and may stop it (plat::Cancelled): the old file then stays as it was. A write
+// over the file in place is not stopped.
+void replaceFile(const std::string& path, const FileContent& content, Progress* progress = nullptr);
 
 // The letters and digits that make a temporary's name its own.
 inline constexpr std::size_t kTemporaryTagLength = 6;

@@ -145,48 +145,117 @@ std::string_view RowStore::row(std::size_t i) const {
     return d->text(d->entry(i));
 }
 
-std::size_t RowStore::joinedSize(std::string_view terminator) const {
-    std::size_t bytes = 0;
-    d->index.forEachRun([&](const Entry* e, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i)
-            bytes += d->length(e[i]);
-        bytes += n * terminator.size();
-    });
-    return bytes;
-}
-
-void RowStore::join(char* out, std::string_view terminator) const {
+// Runs of rows, each where its bytes start in the text, so that a part of the text is found by
+// a binary search and a walk through one run.
+struct RowStore::Joined::Runs {
     struct Run {
         const Entry* first;
         std::size_t count;
-        std::size_t at; // where its first row goes in out
+        std::size_t at;
     };
+    const Impl* store = nullptr;
+    std::string terminator;
     std::vector<Run> runs;
-    std::size_t at = 0;
-    d->index.forEachRun([&](const Entry* e, std::size_t n) {
-        runs.push_back({e, n, at});
-        for (std::size_t i = 0; i < n; ++i)
-            at += d->length(e[i]) + terminator.size();
-    });
-    const std::size_t threads = std::clamp<std::size_t>(runs.size() / 16, 1, rowstore::usableCores());
-    rowstore::runParallel(threads, [&](std::size_t t) {
-        for (std::size_t r = runs.size() * t / threads; r < runs.size() * (t + 1) / threads; ++r) {
-            const Run& run = runs[r];
-            char* to = out + run.at;
-            for (std::size_t i = 0; i < run.count; ++i) {
-                const Entry& e = run.first[i];
-                if (i + 8 < run.count)
-                    __builtin_prefetch(d->arena.at(Impl::offset(run.first[i + 8])));
-                const std::uint32_t length = d->length(e);
-                if (length != 0)
-                    std::memcpy(to, d->arena.at(Impl::offset(e)), length);
-                to += length;
-                if (!terminator.empty())
-                    std::memcpy(to, terminator.data(), terminator.size());
-                to += terminator.size();
+    std::size_t size = 0;
+
+    std::size_t rowBytes(const Entry& e) const { return store->length(e) + terminator.size(); }
+};
+
+RowStore::Joined::Joined(std::unique_ptr<Runs> runs) : d(std::move(runs)) {}
+RowStore::Joined::Joined(Joined&&) noexcept = default;
+RowStore::Joined::~Joined() = default;
+
+std::size_t RowStore::Joined::size() const {
+    return d->size;
+}
+
+void RowStore::Joined::copy(std::size_t offset, char* out, std::size_t length) const {
+    if (length == 0)
+        return;
+    if (offset > d->size || length > d->size - offset)
+        throw std::out_of_range("joined rows: range out of bounds");
+    const std::string_view term = d->terminator;
+    auto run = std::upper_bound(d->runs.begin(), d->runs.end(), offset,
+                                [](std::size_t at, const Runs::Run& r) { return at < r.at; }) -
+               1;
+    std::size_t i = 0;
+    std::size_t at = run->at;
+    for (;;) {
+        if (i == run->count) {
+            ++run;
+            i = 0;
+            continue;
+        }
+        const std::size_t n = d->rowBytes(run->first[i]);
+        if (at + n > offset)
+            break;
+        at += n;
+        ++i;
+    }
+    // The first row may start before offset; any row may end past what is left.
+    std::size_t skip = offset - at;
+    while (length > 0) {
+        const Entry* e = run->first;
+        const std::size_t count = run->count;
+        for (; i < count && length > 0; ++i) {
+            // The texts lie where the rows came in, not in list order: fetched ahead.
+            if (i + 16 < count)
+                __builtin_prefetch(d->store->arena.at(Impl::offset(e[i + 16])));
+            const std::string_view text = d->store->text(e[i]);
+            if (skip == 0 && text.size() + term.size() <= length) {
+                std::memcpy(out, text.data(), text.size());
+                out += text.size();
+                if (term.size() == 2) {
+                    out[0] = term[0];
+                    out[1] = term[1];
+                } else {
+                    std::memcpy(out, term.data(), term.size());
+                }
+                out += term.size();
+                length -= text.size() + term.size();
+                continue;
+            }
+            for (const std::string_view part : {text, term}) {
+                if (skip >= part.size()) {
+                    skip -= part.size();
+                    continue;
+                }
+                const std::size_t n = std::min(part.size() - skip, length);
+                std::memcpy(out, part.data() + skip, n);
+                out += n;
+                length -= n;
+                skip = 0;
+                if (length == 0)
+                    return;
             }
         }
+        ++run;
+        i = 0;
+    }
+}
+
+RowStore::Joined RowStore::joined(std::string_view terminator) const {
+    auto joined = std::make_unique<Joined::Runs>();
+    joined->store = d.get();
+    joined->terminator = std::string(terminator);
+    d->index.forEachRun([&](const Entry* e, std::size_t n) { joined->runs.push_back({e, n, 0}); });
+    // Every row's length is read once: on several threads for a large list.
+    std::vector<std::size_t> bytes(joined->runs.size());
+    const std::size_t threads = std::clamp<std::size_t>(bytes.size() / 64, 1, rowstore::usableCores());
+    rowstore::runParallel(threads, [&](std::size_t t) {
+        for (std::size_t r = bytes.size() * t / threads; r < bytes.size() * (t + 1) / threads; ++r) {
+            const Joined::Runs::Run& run = joined->runs[r];
+            std::size_t sum = run.count * terminator.size();
+            for (std::size_t i = 0; i < run.count; ++i)
+                sum += d->length(run.first[i]);
+            bytes[r] = sum;
+        }
     });
+    for (std::size_t r = 0; r < bytes.size(); ++r) {
+        joined->runs[r].at = joined->size;
+        joined->size += bytes[r];
+    }
+    return Joined(std::move(joined));
 }
 
 std::size_t RowStore::add(std::string_view row, const std::function<void(std::size_t)>& beforeInsert) {

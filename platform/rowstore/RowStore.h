@@ -59,10 +59,25 @@ public:
     // (plat::Cancelled).
     void assign(Bytes bytes, std::size_t text, const RowSplitter& splitter, Progress* progress = nullptr);
 
-    // The bytes of every row in list order, each followed by terminator: their size, and
-    // writing them to out, which has room for that many.
-    std::size_t joinedSize(std::string_view terminator) const;
-    void join(char* out, std::string_view terminator) const;
+    // The bytes of every row in list order, each followed by terminator, as one text that is
+    // copied out in parts (a file written piece by piece), on several threads at once if need
+    // be. Valid while the store does not change.
+    class Joined {
+    public:
+        ~Joined();
+        Joined(Joined&&) noexcept;
+        std::size_t size() const;
+        // Writes the bytes [offset, offset + length) of the text to out; the range lies within
+        // size().
+        void copy(std::size_t offset, char* out, std::size_t length) const;
+
+    private:
+        friend class RowStore;
+        struct Runs;
+        explicit Joined(std::unique_ptr<Runs> runs);
+        std::unique_ptr<Runs> d;
+    };
+    Joined joined(std::string_view terminator) const;
 
     // Bytes held for the rows, their keys and the index (capacity included).
     std::size_t memoryBytes() const;
