@@ -23,10 +23,12 @@ std::chrono::milliseconds showAfter{500};
 constexpr int kPollMs = 15;
 constexpr int kSteps = 1000;
 
-// Runs the event loop, with flags, until done holds.
-void waitUntil(const std::atomic<bool>& done, QEventLoop::ProcessEventsFlags flags,
+// Runs the event loop, with flags, until done holds; active names the loop meanwhile, so that
+// the end of the task can stop it at once.
+void waitUntil(const std::atomic<bool>& done, QEventLoop*& active, QEventLoop::ProcessEventsFlags flags,
                const std::function<void()>& tick = {}, int forMs = -1) {
     QEventLoop loop;
+    active = &loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (tick)
@@ -43,6 +45,7 @@ void waitUntil(const std::atomic<bool>& done, QEventLoop::ProcessEventsFlags fla
     }
     if (!done)
         loop.exec(flags);
+    active = nullptr;
 }
 
 } // namespace
@@ -57,6 +60,10 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
         progress.cancel();
     std::atomic<bool> done{false};
     std::exception_ptr error;
+    // The end of the task reaches the waiting loop through this object's queue, which goes with
+    // it: a call still queued when run returns is dropped.
+    QObject waker;
+    QEventLoop* active = nullptr;
     std::thread worker([&] {
         try {
             task(progress);
@@ -64,9 +71,16 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
             error = std::current_exception();
         }
         done = true;
+        QMetaObject::invokeMethod(
+            &waker,
+            [&] {
+                if (active)
+                    active->quit();
+            },
+            Qt::QueuedConnection);
     });
     // Paint and timers go on while the task runs; what the user types waits until it ends.
-    waitUntil(done, QEventLoop::ExcludeUserInputEvents, {},
+    waitUntil(done, active, QEventLoop::ExcludeUserInputEvents, {},
               answer ? -1 : static_cast<int>(showAfter.count()));
     if (!done) {
         QProgressDialog box(win1252::toQt(text), qtWord("QProgressDialog", "Cancel", "Cancel"), 0, kSteps,
@@ -83,7 +97,7 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
         });
         box.show();
         lastRecord->shown = true;
-        waitUntil(done, QEventLoop::AllEvents,
+        waitUntil(done, active, QEventLoop::AllEvents,
                   [&] { box.setValue(static_cast<int>(progress.done() * kSteps)); });
         box.hide();
         // The window the box stood over has the keyboard again, as before the task.

@@ -273,6 +273,36 @@ TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "CC DD"}));
 }
 
+TEST_F(DocumentTest, SavesRunInOpensProgressBoxAndAStoppedOneKeepsTheOldFile) {
+    TForm1& f = form();
+    add("KALA PUTKI");
+    saveAs(path("kept.txt"));
+    const plat::ProgressRecord asked = plat::ProgressDialog::last().value_or(plat::ProgressRecord{});
+    EXPECT_EQ(asked.caption, "Velmo2");
+    EXPECT_EQ(asked.text, path("kept.txt"));
+    const std::string old = bytesOf(dir.filePath("kept.txt"));
+    add("LALA PUTKI");
+
+    // Ctrl+S, stopped from the box: the file, the Save command and the focus as before.
+    plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Cancel);
+    EXPECT_EQ(failing([&] { press(f.BitBtn7); }), "");
+    EXPECT_EQ(bytesOf(dir.filePath("kept.txt")), old);
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.txt"});
+
+    // Save As, stopped: the window keeps its file.
+    plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Cancel);
+    EXPECT_EQ(failing([&] { saveAs(path("other.txt")); }), "");
+    EXPECT_EQ(f.document->ListFileName, path("kept.txt"));
+    EXPECT_EQ(f.Caption(), path("kept.txt"));
+    EXPECT_EQ(bytesOf(dir.filePath("other.txt")), "<missing>");
+
+    // Let be, the same Save goes through.
+    press(f.BitBtn7);
+    EXPECT_EQ(bytesOf(dir.filePath("kept.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
+    EXPECT_FALSE(saveEnabled());
+}
+
 TEST_F(DocumentTest, SaveFailuresKeepTheOldFile) {
     TForm1& f = form();
     add("KALA PUTKI");

@@ -17,8 +17,17 @@
 
 namespace {
 
-void saveRows(const plat::ListItems& items, const std::string& path) {
-    velmo::saveListFile(path, items);
+// Written on a thread of its own while the window keeps painting, with Open's box when it takes
+// long. False when the user stopped it: the old file stays as it was.
+bool saveRows(const plat::ListItems& items, const std::string& path) {
+    try {
+        plat::ProgressDialog::run(plat::Application::instance().Title(), path, [&](plat::Progress& progress) {
+            velmo::saveListFile(path, items.store(), &progress);
+        });
+    } catch (const plat::Cancelled&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -61,7 +70,10 @@ void TForm1::BitBtn6Click(Sender) {
 }
 
 void TForm1::BitBtn7Click(Sender) {
-    saveRows(ListBox1->Items, document->ListFileName);
+    if (!saveRows(ListBox1->Items, document->ListFileName)) {
+        Edit1->SetFocus();
+        return;
+    }
     document->setSaveEnabled(false);
     Edit1->SetFocus();
 }
@@ -75,7 +87,10 @@ void TForm1::BitBtn1Click(Sender) {
         Edit1->SetFocus();
         return;
     }
-    saveRows(ListBox1->Items, SaveDialog1->FileName);
+    if (!saveRows(ListBox1->Items, SaveDialog1->FileName)) {
+        Edit1->SetFocus();
+        return;
+    }
     document->ListFileName = SaveDialog1->FileName;
     SetCaption(document->ListFileName);
     Edit1->SetFocus();
