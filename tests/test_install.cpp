@@ -154,8 +154,9 @@ TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
 
     const Outcome depends = run("dpkg-deb", {"-f", deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
-    for (const char* package : {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core",
-                                "qt6-qpa-plugins", "voikko-fi", "dict-freedict-fin-eng", "libcups2"})
+    for (const char* package :
+         {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core", "qt6-qpa-plugins", "libvoikko1",
+          "voikko-fi", "dict-freedict-fin-eng", "libcups2"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
 }
 

@@ -5,18 +5,57 @@
 #include <libvoikko/voikko.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <mutex>
 #include <unordered_map>
 
 namespace plat {
 namespace {
 
+// Voikko and the libraries beneath it are loaded on the first word asked about, not at start-up:
+// the window does not need them to show.
+struct VoikkoLibrary {
+    decltype(&voikkoInit) init = nullptr;
+    decltype(&voikkoTerminate) terminate = nullptr;
+    decltype(&voikkoSpellUcs4) spell = nullptr;
+    decltype(&voikkoAnalyzeWordUcs4) analyze = nullptr;
+    decltype(&voikko_mor_analysis_value_ucs4) value = nullptr;
+    decltype(&voikko_free_mor_analysis) freeAnalysis = nullptr;
+
+    // Null when the library or one of its functions is missing.
+    static const VoikkoLibrary* get() {
+        static const VoikkoLibrary library = load();
+        return library.init ? &library : nullptr;
+    }
+
+private:
+    template <class F> static void find(void* handle, const char* name, F& f) {
+        f = reinterpret_cast<F>(dlsym(handle, name));
+    }
+    static VoikkoLibrary load() {
+        VoikkoLibrary l;
+        // Never unloaded: a handle may live until the program ends.
+        void* handle = dlopen(VOIKKO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return l;
+        find(handle, "voikkoInit", l.init);
+        find(handle, "voikkoTerminate", l.terminate);
+        find(handle, "voikkoSpellUcs4", l.spell);
+        find(handle, "voikkoAnalyzeWordUcs4", l.analyze);
+        find(handle, "voikko_mor_analysis_value_ucs4", l.value);
+        find(handle, "voikko_free_mor_analysis", l.freeAnalysis);
+        if (!l.terminate || !l.spell || !l.analyze || !l.value || !l.freeAnalysis)
+            l.init = nullptr;
+        return l;
+    }
+};
+
 class VoikkoBackend : public SpellBackend {
 public:
     explicit VoikkoBackend(std::string language) : language_(std::move(language)) {}
     ~VoikkoBackend() override {
         if (handle_)
-            voikkoTerminate(handle_);
+            VoikkoLibrary::get()->terminate(handle_);
     }
 
     bool available() override {
@@ -35,7 +74,7 @@ public:
         // grows); the dictionary lookup is the expensive part.
         if (auto known = seen_.find(word); known != seen_.end())
             return known->second;
-        const bool ok = voikkoSpellUcs4(handle_, wide(word).c_str()) == VOIKKO_SPELL_OK;
+        const bool ok = VoikkoLibrary::get()->spell(handle_, wide(word).c_str()) == VOIKKO_SPELL_OK;
         if (seen_.size() >= kMaxSeen)
             seen_.clear();
         seen_.emplace(word, ok);
@@ -50,13 +89,13 @@ public:
         if (auto known = analysed_.find(word); known != analysed_.end())
             return known->second;
         std::vector<WordAnalysis> readings;
-        voikko_mor_analysis** all = voikkoAnalyzeWordUcs4(handle_, wide(word).c_str());
+        const VoikkoLibrary& voikko = *VoikkoLibrary::get();
+        voikko_mor_analysis** all = voikko.analyze(handle_, wide(word).c_str());
         for (voikko_mor_analysis** a = all; a && *a; ++a)
-            readings.push_back({narrow(voikko_mor_analysis_value_ucs4(*a, "BASEFORM")),
-                                narrow(voikko_mor_analysis_value_ucs4(*a, "CLASS")),
-                                narrow(voikko_mor_analysis_value_ucs4(*a, "STRUCTURE"))});
+            readings.push_back({narrow(voikko.value(*a, "BASEFORM")), narrow(voikko.value(*a, "CLASS")),
+                                narrow(voikko.value(*a, "STRUCTURE"))});
         if (all)
-            voikko_free_mor_analysis(all);
+            voikko.freeAnalysis(all);
         if (analysed_.size() >= kMaxSeen)
             analysed_.clear();
         analysed_.emplace(word, readings);
@@ -86,8 +125,11 @@ private:
         if (tried_)
             return;
         tried_ = true;
+        const VoikkoLibrary* voikko = VoikkoLibrary::get();
+        if (!voikko)
+            return;
         const char* error = nullptr;
-        handle_ = voikkoInit(&error, language_.c_str(), nullptr);
+        handle_ = voikko->init(&error, language_.c_str(), nullptr);
     }
 
     std::string language_;
