@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/ProgramArguments.h"
+#include "platform/WarmUp.h"
 #include "platform/print/Printer.h"
 #include "platform/rowstore/RowCollator.h"
 #include "ui/Artwork.h"
@@ -10,6 +11,10 @@
 #include <memory>
 
 namespace velmo {
+
+void startWarmUp() {
+    plat::startWarmUp(art::kResourcePrefix);
+}
 
 void setUpApplication() {
     plat::Application& app = plat::Application::instance();
@@ -22,6 +27,7 @@ void setUpApplication() {
 
 int runProgram(const std::string& listFile) {
     setUpApplication();
+    plat::finishWarmUp();
     plat::Application& app = plat::Application::instance();
     auto form = std::make_unique<TForm1>();
     app.setMainForm(form.get());

@@ -5,6 +5,10 @@
 
 namespace velmo {
 
+// Before the QApplication is made: starts the start-up work that can run beside its making (the
+// fonts, the artwork), which runProgram then waits for.
+void startWarmUp();
+
 // Sets the application object up as the program needs it (title, artwork, collation), in an
 // existing QApplication. Repeating it changes nothing.
 void setUpApplication();

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     char name[] = "velmo2";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    velmo::startWarmUp();
     QApplication qt(qtArgc, qtArgv);
     // Wayland names the window's program by its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));

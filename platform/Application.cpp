@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Form.h"
+#include "platform/StandardIcons.h"
 #include "platform/text/Win1252.h"
 
 #include <QAbstractEventDispatcher>
@@ -28,6 +29,7 @@ void Application::Initialize() {
         return;
     hintHooked_ = true;
     QApplication::setQuitOnLastWindowClosed(false);
+    deferRareStandardIcons();
     // The program keeps no settings between runs, nor does Qt for it (the file dialog's
     // history, last folder and view): its settings live in a folder that cannot exist.
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})

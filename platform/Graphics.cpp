@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/DevicePixels.h"
 #include "platform/Form.h"
+#include "platform/PngFile.h"
 #include "platform/base/Exception.h"
 #include "platform/text/Win1252.h"
 
@@ -106,7 +107,8 @@ Image::Image(Form& owner, const std::string& name)
 }
 
 void Image::loadBitmapResource(const std::string& resourceName) {
-    QPixmap pixmap(win1252::toQt(Application::instance().resourcePrefix() + resourceName) + ".png");
+    const QPixmap pixmap = QPixmap::fromImage(
+        readPng(win1252::toQt(Application::instance().resourcePrefix() + resourceName) + ".png"));
     if (pixmap.isNull())
         throw Exception(format("Resource %s not found", resourceName));
     static_cast<ImageView*>(widget())->picture = pixmap;

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-qpa-plugins libicu-dev
+  qt6-base-dev qt6-qpa-plugins libicu-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvoikko-dev libvoikko1 voikko-fi dict-freedict-fin-eng
   fonts-liberation qt6-translations-l10n

@@ -1,13 +1,17 @@
 #include "ui/Artwork.h"
 
+#include "platform/PngFile.h"
+
+#include <QPixmap>
+
 namespace velmo::art {
 
 QIcon windowIcon() {
-    return QIcon(QString(kResourcePrefix) + "icon.png");
+    return QIcon(QPixmap::fromImage(plat::readPng(QString(kResourcePrefix) + "icon.png")));
 }
 
 QImage glyph(const std::string& buttonName) {
-    return QImage(kResourcePrefix + QString::fromStdString(buttonName) + ".png");
+    return plat::readPng(kResourcePrefix + QString::fromStdString(buttonName) + ".png");
 }
 
 } // namespace velmo::art
