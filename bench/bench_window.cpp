@@ -4,7 +4,6 @@
 // window, with the event loop's layout and paint after it.
 
 #include "BenchWindow.h"
-#include "app/Startup.h"
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
@@ -19,17 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QTest>
-#include <QWindow>
 #include <benchmark/benchmark.h>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
-#include <spawn.h>
-#include <string_view>
-#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -227,61 +220,8 @@ void BM_SaveMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMillionRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A child of this program that starts Qt, shows a window, waits until it is on screen and
-// painted, and ends at once: the program's window, or an empty Qt main window to compare with.
-int startUpChild(int argc, char** argv, bool program) {
-    QApplication app(argc, argv);
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QMainWindow> empty;
-    QWidget* shown = nullptr;
-    if (program) {
-        velmo::setUpApplication();
-        form = std::make_unique<TForm1>();
-        form->Show();
-        shown = plat::TestAccess::window(*form);
-    } else {
-        empty = std::make_unique<QMainWindow>();
-        empty->resize(473, 366);
-        empty->show();
-        shown = empty.get();
-    }
-    while (!shown->windowHandle() || !shown->windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    settle();
-    std::_Exit(0);
-}
-
-const char* const kChildFlag = "--start-up-child=";
-
-// From starting the process to its window shown; arg 0: an empty Qt main window, 1: ours.
-void BM_StartUp(benchmark::State& state) {
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    const std::string flag = kChildFlag + std::to_string(state.range(0));
-    for (auto _ : state) {
-        char* args[] = {const_cast<char*>(self.c_str()), const_cast<char*>(flag.c_str()), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, environ) != 0) {
-            state.SkipWithError("cannot start the child");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child failed");
-            return;
-        }
-    }
-    state.SetLabel(state.range(0) == 0 ? "empty Qt main window" : "Velmo II");
-}
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]).starts_with(kChildFlag))
-            return startUpChild(argc, argv, std::string_view(argv[i]).substr(std::strlen(kChildFlag)) == "1");
     return bench_support::runBenchmarks(argc, argv);
 }
