@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -56,15 +57,21 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
     QWidget* owner = QApplication::activeWindow();
     const std::optional<ProgressAnswer> answer = std::exchange(nextAnswer, std::nullopt);
     Progress progress;
-    if (answer == ProgressAnswer::Cancel)
-        progress.cancel();
+    if (answer) {
+        // Answered beforehand: no box, so no thread and no loop either; the task runs here.
+        if (answer == ProgressAnswer::Cancel)
+            progress.cancel();
+        task(progress);
+        return;
+    }
     std::atomic<bool> done{false};
     std::exception_ptr error;
     // The end of the task reaches the waiting loop through this object's queue, which goes with
     // it: a call still queued when run returns is dropped.
     QObject waker;
     QEventLoop* active = nullptr;
-    std::thread worker([&] {
+    std::thread worker;
+    const auto work = [&] {
         try {
             task(progress);
         } catch (...) {
@@ -78,10 +85,16 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
                     active->quit();
             },
             Qt::QueuedConnection);
-    });
+    };
+    try {
+        worker = std::thread(work);
+    } catch (const std::system_error&) {
+        // No room for a thread: the task runs here, the window waiting for it.
+        task(progress);
+        return;
+    }
     // Paint and timers go on while the task runs; what the user types waits until it ends.
-    waitUntil(done, active, QEventLoop::ExcludeUserInputEvents, {},
-              answer ? -1 : static_cast<int>(showAfter.count()));
+    waitUntil(done, active, QEventLoop::ExcludeUserInputEvents, {}, static_cast<int>(showAfter.count()));
     if (!done) {
         QProgressDialog box(win1252::toQt(text), qtWord("QProgressDialog", "Cancel", "Cancel"), 0, kSteps,
                             owner);

@@ -30,9 +30,9 @@ public:
                     const std::function<void(Progress&)>& task);
 
     // The test seam, in the style of every modal service of the platform: setNextAnswer makes
-    // the next run show no box and either let the task finish or ask it to stop at once
-    // (consumed once); dropNextAnswer discards one not taken and says whether there was one;
-    // last() is the last run.
+    // the next run show no box and either let the task finish or ask it to stop at once, the
+    // task then running on the calling thread (consumed once); dropNextAnswer discards one not taken and says
+    // whether there was one; last() is the last run.
     static void setNextAnswer(ProgressAnswer answer);
     static bool dropNextAnswer();
     static std::optional<ProgressRecord> last();

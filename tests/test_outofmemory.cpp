@@ -33,13 +33,15 @@ std::size_t addressSpaceBytes() {
 
 using OutOfMemoryTest = FormTest;
 
-TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
+// Save needs a few pieces' worth of memory, not the file's size: with less left than the file
+// takes, it still writes the whole list.
+TEST_F(OutOfMemoryTest, ASaveWithLessMemoryLeftThanTheFileTakesStillSavesIt) {
     if (kAddressSanitizer)
         GTEST_SKIP() << "under the address sanitizer, which ends the process instead of throwing";
     TForm1& f = form();
-    // A list of 84 MB, so that writing it out needs more than the memory left, and more than
-    // the 64 MB heap of a thread's allocator arena can hold: the allocator cannot find that much
-    // within address space it already has.
+    // A list of 84 MB, so that the whole file in memory would take more than is left, and more
+    // than the 64 MB heap of a thread's allocator arena can hold: the allocator could not find
+    // that much within address space it already has.
     QTemporaryDir dir;
     const std::string file = dir.filePath("iso.txt").toStdString();
     {
@@ -77,6 +79,8 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
         tight.rlim_cur = addressSpaceBytes() + (24u << 20);
         std::string seen = "no limit";
         if (setrlimit(RLIMIT_AS, &tight) == 0) {
+            // Answered unseen, the save runs on this thread: no loop, no painting.
+            plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Finish);
             seen = !press(f.BitBtn7) ? "not pressed" : plat::ErrorBox::last().value_or("no error box");
             seen += f.BitBtn7->Enabled() ? ", Save enabled" : ", Save disabled";
         }
@@ -96,8 +100,8 @@ TEST_F(OutOfMemoryTest, ASaveWithoutMemoryShowsOutOfMemory) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
-    EXPECT_EQ(seen, "Out of memory., Save enabled") << "Save enabled: the save failed";
-    EXPECT_EQ(QFile(QString::fromStdString(file)).size(), size) << "the file as it was";
+    EXPECT_EQ(seen, "no error box, Save disabled");
+    EXPECT_EQ(QFile(QString::fromStdString(file)).size(), size + 12) << "the list with KALA PUTKI";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,13 +56,20 @@ bool writePieces(int fd, const FileContent& content, Progress* progress) {
         }
         return true;
     }
-    const std::size_t fillers = fillerCount(pieces);
     // One buffer for each filler and one for the piece being written; piece k always goes into
-    // buffer k % slots, which is free once piece k - slots has been written.
-    const std::size_t slots = fillers + 1;
-    std::vector<std::unique_ptr<char[]>> buffers(slots);
-    for (auto& buffer : buffers)
-        buffer.reset(new char[std::min(kPiece, content.size)]);
+    // buffer k % slots, which is free once piece k - slots has been written. Short of memory,
+    // fewer buffers, fewer fillers; one buffer and no filler at the least.
+    std::vector<std::unique_ptr<char[]>> buffers;
+    for (std::size_t b = 0; b <= fillerCount(pieces); ++b) {
+        std::unique_ptr<char[]> buffer(new (std::nothrow) char[std::min(kPiece, content.size)]);
+        if (!buffer)
+            break;
+        buffers.push_back(std::move(buffer));
+    }
+    if (buffers.empty())
+        throw std::bad_alloc();
+    const std::size_t slots = buffers.size();
+    std::size_t fillers = slots - 1;
 
     std::mutex mutex;
     // Each waits on its own: the write for its piece, the copies for a free buffer, the hand to
@@ -133,10 +142,16 @@ bool writePieces(int fd, const FileContent& content, Progress* progress) {
         ~Stopper() { stop(); }
     } stopper{stopAll};
     threads.reserve(fillers + 1);
-    for (std::size_t t = 0; t < fillers; ++t)
-        threads.emplace_back(fill);
-    if (pieces > 1)
-        threads.emplace_back(handToDisk);
+    try {
+        for (std::size_t t = 0; t < fillers; ++t)
+            threads.emplace_back(fill);
+        if (pieces > 1)
+            threads.emplace_back(handToDisk);
+    } catch (const std::system_error&) {
+        // No room for another thread's stack: the save goes on with the threads it has.
+        if (threads.empty())
+            fillers = 0;
+    }
 
     for (std::size_t k = 0; k < pieces; ++k) {
         report(k);
