@@ -120,12 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 model.clear();
             }
             break;
-        default: { // every row at once, as Save takes them; one by one at the end
+        default: { // every row at once, as Save takes them, in parts of any size; one by one at the end
             std::string expected;
             for (const std::string& row : model)
                 expected += row + "\n";
-            std::string joined(store.joinedSize("\n"), '\0');
-            store.join(joined.data(), "\n");
+            const plat::RowStore::Joined text = store.joined("\n");
+            check(text.size() == expected.size());
+            std::string joined(text.size(), '\0');
+            const std::size_t part = 1 + in.byte() % 64;
+            for (std::size_t at = 0; at < joined.size(); at += part)
+                text.copy(at, joined.data() + at, std::min(part, joined.size() - at));
             check(joined == expected);
             break;
         }
