@@ -71,7 +71,7 @@ std::string versionText() {
 }
 
 std::string usageText() {
-    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n";
+    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA | --help | --version\n";
 }
 
 } // namespace velmo

@@ -73,7 +73,7 @@ QString desktopEntryKey(const QString& key) {
 }
 
 constexpr int kRunsOn = -1;
-#define kUsage "Käyttö: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n"
+#define kUsage "Käyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA | --help | --version\n"
 
 struct Case {
     const char* what;

@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              2,
              {},
-             "liikaa tiedostoja: pari.txt\nKäyttö: velmo2 [TIEDOSTO] | --parit SANA | --help | --version\n"}),
+             "liikaa tiedostoja: pari.txt\nKäyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA "
+             "| --help | --version\n"}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char ch : std::string(info.param.what))
