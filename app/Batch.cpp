@@ -90,7 +90,10 @@ int runConversion(const std::string& file) {
         dictionary = {plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
     else
         plat::printError("velmo2: sanatarkistus puuttuu (voikko-fi ei ole asennettu)\n");
-    plat::printOut(convertLines(textOfBytes(*bytes), dictionary));
+    if (!plat::printOut(convertLines(textOfBytes(*bytes), dictionary))) {
+        plat::printError("velmo2: tulostetta ei voi kirjoittaa\n");
+        return 1;
+    }
     return 0;
 }
 

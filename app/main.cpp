@@ -9,16 +9,26 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// What a command printed is its result: output that went nowhere is a failure, not a success.
+int printed(const std::string& text, int exitCode) {
+    if (plat::printOut(text))
+        return exitCode;
+    plat::printError("velmo2: tulostetta ei voi kirjoittaa\n");
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const velmo::CommandLine command = velmo::parseCommandLine(
         argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
     switch (command.action) {
     case velmo::CommandLine::Action::Help:
-        plat::printOut(velmo::helpText());
-        return 0;
+        return printed(velmo::helpText(), 0);
     case velmo::CommandLine::Action::Version:
-        plat::printOut(velmo::versionText());
-        return 0;
+        return printed(velmo::versionText(), 0);
     case velmo::CommandLine::Action::Usage:
         plat::printError(command.error + velmo::usageText());
         return 2;
@@ -26,9 +36,8 @@ int main(int argc, char** argv) {
         return velmo::runConversion(command.file);
     case velmo::CommandLine::Action::Partners: {
         const velmo::CommandOutput output = velmo::partnersCommand(command.word);
-        plat::printOut(output.out);
         plat::printError(output.err);
-        return output.exitCode;
+        return printed(output.out, output.exitCode);
     }
     case velmo::CommandLine::Action::Run:
         break;

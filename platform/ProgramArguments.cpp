@@ -25,19 +25,21 @@ std::string argumentText(const std::string& argument) {
 namespace {
 
 // Every byte, a NUL of the input included.
-void print(const std::string& text, std::FILE* to) {
+bool print(const std::string& text, std::FILE* to) {
     const QByteArray bytes = win1252::toQt(text).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    const auto size = static_cast<std::size_t>(bytes.size());
+    const bool written = std::fwrite(bytes.constData(), 1, size, to) == size;
+    return std::fflush(to) == 0 && written && !std::ferror(to);
 }
 
 } // namespace
 
-void printOut(const std::string& text) {
-    print(text, stdout);
+bool printOut(const std::string& text) {
+    return print(text, stdout);
 }
 
-void printError(const std::string& text) {
-    print(text, stderr);
+bool printError(const std::string& text) {
+    return print(text, stderr);
 }
 
 } // namespace plat

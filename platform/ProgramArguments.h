@@ -14,8 +14,9 @@ std::string argumentFilePath(const std::string& argument);
 // shows as "?".
 std::string argumentText(const std::string& argument);
 
-// Writes Windows-1252 text to the standard output or error in the locale's encoding.
-void printOut(const std::string& text);
-void printError(const std::string& text);
+// Writes Windows-1252 text to the standard output or error in the locale's encoding; false when
+// not all of it could be written (a full disk, a closed pipe).
+bool printOut(const std::string& text);
+bool printError(const std::string& text);
 
 } // namespace plat

@@ -203,6 +203,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Output that cannot be written (a full disk) is a failure the program says, never a success.
+TEST(CommandLineOutput, AFullDiskIsAFailure) {
+    QTemporaryDir dir;
+    QFile pair(dir.filePath("pari.txt"));
+    ASSERT_TRUE(pair.open(QIODevice::WriteOnly));
+    pair.write("KUSTI POLKEE\n");
+    pair.close();
+    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--version"},
+                                         QStringList{"--muunna", dir.filePath("pari.txt")}}) {
+        QProcess program;
+        program.setStandardOutputFile("/dev/full");
+        program.start(VELMO2_EXECUTABLE, arguments);
+        ASSERT_TRUE(program.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(program.readAllStandardError().contains("tulostetta ei voi kirjoittaa"))
+            << arguments.join(' ').toStdString();
+    }
+}
+
 // The name handed over by the system becomes the full path that Open would have been given.
 TEST(ArgumentFilePath, IsTheFullPathOfTheNamedFile) {
     const QString cwd = QDir::currentPath();
