@@ -6,6 +6,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -53,7 +54,9 @@ std::string convertLines(std::string_view text, const Dictionary& dictionary) {
     while (!text.empty()) {
         // A line ends at CR, LF or CR LF, as in a list file.
         const std::size_t end = text.find_first_of("\r\n");
-        const std::string_view line = text.substr(0, end);
+        // A tab would part the columns: it stands as a space.
+        std::string line(text.substr(0, end));
+        std::replace(line.begin(), line.end(), '\t', ' ');
         std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
         if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
             ++next;

@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"a UTF-8 file", {"--muunna", "pari.txt"}, "H\xC3\x84LLIN APUKOULU\n", "", 0, {kHallin}, ""},
         Case{"a Windows-1252 file", {"--muunna", "pari.txt"}, "H\xC4LLIN APUKOULU\r\n", "", 0, {kHallin}, ""},
+        Case{"a tab inside a line keeps the columns",
+             {"--muunna", "pari.txt"},
+             "H\xC4LLIN\tAPUKOULU\n",
+             "",
+             0,
+             {kHallin},
+             ""},
         Case{"a UTF-8 file with a byte order mark",
              {"--muunna", "pari.txt"},
              "\xEF\xBB\xBFH\xC3\x84LLIN APUKOULU",
