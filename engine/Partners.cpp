@@ -96,6 +96,9 @@ public:
         // A pair that only gives itself back (the same head) finds nothing.
         if ((first == word_ && second == candidate) || (first == candidate && second == word_))
             return;
+        // A letter alone is no word of a spoonerism, though the dictionary knows its name.
+        if (first.size() < 2 || second.size() < 2)
+            return;
         if (isWord(first) && isWord(second))
             found.push_back({candidate, *result, {}, 0, listed(first) + listed(second)});
     }

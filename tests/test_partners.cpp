@@ -178,6 +178,14 @@ TEST_F(PartnerSearchTest, APairThatGivesItselfBackIsNoFind) {
     EXPECT_TRUE(resultsOf(findPartners("KALA", {&lexicon}, words.maker())).count("KANA") == 0);
 }
 
+TEST(PartnerSearchLetterTest, AOneLetterResultWordIsNoFind) {
+    // I ELOISUUS gives E ILOISUUS: the letter E is in the dictionary, but no spoonerism's word.
+    Words words{"E", "ILOISUUS", "EVA", "IKSI"};
+    Lexicon lexicon{cps({"ELOISUUS", "EKSI"})};
+    EXPECT_TRUE(resultsOf(findPartners("IVA", {&lexicon}, words.maker())).count("EKSI") == 1);
+    EXPECT_TRUE(findPartners("I", {&lexicon}, words.maker()).empty());
+}
+
 TEST_F(PartnerSearchTest, AWordThatCannotHavePartnersFindsNothingAndChecksNothing) {
     for (const char* word : {"", "BRR", "ILTA MUKAVA", "ilta"})
         EXPECT_TRUE(findPartners(word, {&lexicon}, words.maker()).empty()) << word;
