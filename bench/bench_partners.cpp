@@ -6,6 +6,7 @@
 // typist's pace, its partners waited for, every keystroke and every loop pass timed.
 
 #include "BenchWindow.h"
+#include "FinnishWords.h"
 #include "engine/Partners.h"
 #include "platform/Edit.h"
 #include "platform/Menu.h"
@@ -22,58 +23,7 @@
 
 namespace {
 
-const char* const kWords[] = {
-    "HAAMU",
-    "KONTTI",
-    "FRAKKI",
-    "VIENO",
-    "HUNTTI",
-    "HAUVA",
-    "L\xC4\xC4H\xC4TT\xC4\xC4",
-    "ILTA",
-    "MUKAVA",
-    "P\xD6YT\xC4",
-    "LILJA",
-    "KALA",
-    "SOKERI",
-    "KUSTI",
-    "POLKEE",
-    "TIKKU",
-    "MERI",
-    "SIILI",
-    "KIVI",
-    "HELMI",
-    "TYTT\xD6",
-    "PIHA",
-    "KESKI",
-    "SUOMI",
-    "VIIKKO",
-    "LEIP\xC4",
-    "J\xC4\xC4TEL\xD6",
-    "PELTO",
-    "KUUSI",
-    "RISTI",
-    "HIIRI",
-    "LYHTY",
-    "KIELI",
-    "MIES",
-    "TIE",
-    "KOIRA",
-    "LAIVA",
-    "TALO",
-    "METS\xC4",
-    "PILVI",
-    "HERNE",
-    "SELK\xC4",
-    "TUULI",
-    "V\xC4RI",
-    "NIITTY",
-    "KYNTTIL\xC4",
-    "IKKUNA",
-    "ELO",
-    "ILLALLA",
-    "SAUNA",
-};
+using bench_support::kFinnishWords;
 
 const velmo::Lexicon* dictionary() {
     static const std::optional<velmo::Lexicon> lexicon = velmo::readDictionaryLexicon();
@@ -99,8 +49,8 @@ void BM_PartnerSearch(benchmark::State& state) {
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto partners = velmo::findPartners(kWords[i++ % std::size(kWords)], {lexicon}, velmo::voikkoJudge,
-                                            velmo::partnerThreads());
+        auto partners = velmo::findPartners(kFinnishWords[i++ % std::size(kFinnishWords)], {lexicon},
+                                            velmo::voikkoJudge, velmo::partnerThreads());
         velmo::rankPartners(partners, nullptr);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -110,7 +60,7 @@ void BM_PartnerSearch(benchmark::State& state) {
     state.counters["threads"] = velmo::partnerThreads();
     report(state, ms);
 }
-BENCHMARK(BM_PartnerSearch)->Iterations(std::size(kWords))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartnerSearch)->Iterations(std::size(kFinnishWords))->Unit(benchmark::kMillisecond);
 
 void BM_ReadWordList(benchmark::State& state) {
     std::size_t words = 0;
@@ -154,7 +104,7 @@ void BM_TypingWhileSearching(benchmark::State& state) {
     };
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string word = kWords[i++ % std::size(kWords)];
+        const std::string word = kFinnishWords[i++ % std::size(kFinnishWords)];
         f.Edit1->Clear();
         for (std::size_t n = 1; n <= word.size(); ++n) {
             const auto start = Clock::now();
@@ -179,7 +129,7 @@ void BM_TypingWhileSearching(benchmark::State& state) {
     state.counters["passes_over_2ms"] =
         static_cast<double>(std::count_if(passes.begin(), passes.end(), [](double p) { return p > 2; }));
 }
-BENCHMARK(BM_TypingWhileSearching)->Iterations(std::size(kWords))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingWhileSearching)->Iterations(std::size(kFinnishWords))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // keystroke is timed on its own; p50, p99 and the slowest are reported in milliseconds.
 
 #include "BenchWindow.h"
+#include "FinnishWords.h"
 #include "engine/Suggestions.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
@@ -20,67 +21,17 @@
 
 namespace {
 
-using bench_support::window;
+using bench_support::kFinnishWords;
 
-// Real words, so that the careful rule's neutral heads ask the dictionary more than once.
-const char* const kWords[] = {
-    "HAAMU",
-    "KONTTI",
-    "FRAKKI",
-    "VIENO",
-    "HUNTTI",
-    "HAUVA",
-    "L\xC4\xC4H\xC4TT\xC4\xC4",
-    "ILTA",
-    "MUKAVA",
-    "P\xD6YT\xC4",
-    "LILJA",
-    "KALA",
-    "SOKERI",
-    "KUSTI",
-    "POLKEE",
-    "TIKKU",
-    "MERI",
-    "SIILI",
-    "KIVI",
-    "HELMI",
-    "TYTT\xD6",
-    "PIHA",
-    "KESKI",
-    "SUOMI",
-    "VIIKKO",
-    "LEIP\xC4",
-    "J\xC4\xC4TEL\xD6",
-    "PELTO",
-    "KUUSI",
-    "RISTI",
-    "HIIRI",
-    "LYHTY",
-    "KIELI",
-    "MIES",
-    "TIE",
-    "KOIRA",
-    "LAIVA",
-    "TALO",
-    "METS\xC4",
-    "PILVI",
-    "HERNE",
-    "SELK\xC4",
-    "TUULI",
-    "V\xC4RI",
-    "NIITTY",
-    "KYNTTIL\xC4",
-    "IKKUNA",
-    "ELO",
-};
+using bench_support::window;
 
 // Every prefix of many random pairs, as typing them makes the entry read.
 std::vector<std::string> keystrokes() {
     std::mt19937 rng(2026);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kFinnishWords) - 1);
     std::vector<std::string> texts;
     for (int pair = 0; pair < 400; ++pair) {
-        const std::string text = std::string(kWords[pick(rng)]) + " " + kWords[pick(rng)];
+        const std::string text = std::string(kFinnishWords[pick(rng)]) + " " + kFinnishWords[pick(rng)];
         for (std::size_t n = 1; n <= text.size(); ++n)
             texts.push_back(text.substr(0, n));
     }
