@@ -3,6 +3,7 @@
 #include "platform/ProgramArguments.h"
 #include "platform/speller/Speller.h"
 #include "platform/text/Win1252.h"
+#include "ui/PartnerWords.h"
 
 #include <QStringDecoder>
 
@@ -90,7 +91,7 @@ int runConversion(const std::string& file) {
     }
     Dictionary dictionary;
     if (plat::Speller::available())
-        dictionary = {plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
+        dictionary = voikkoDictionary();
     else
         plat::printError("velmo2: sanatarkistus puuttuu (voikko-fi ei ole asennettu)\n");
     if (!plat::printOut(convertLines(textOfBytes(*bytes), dictionary))) {

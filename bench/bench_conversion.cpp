@@ -5,6 +5,7 @@
 #include "FinnishRows.h"
 #include "app/Batch.h"
 #include "platform/speller/Speller.h"
+#include "ui/PartnerWords.h"
 
 #include <QApplication>
 #include <QFile>
@@ -77,8 +78,7 @@ BENCHMARK(BM_Convert5000LinesCommand)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_Convert5000LinesInProcess(benchmark::State& state) {
     if (!plat::Speller::available())
         state.SkipWithError("no Finnish dictionary (voikko-fi)");
-    const velmo::Dictionary d{plat::Speller::accepts, plat::Speller::compoundMembers,
-                              plat::Speller::isNameOnly};
+    const velmo::Dictionary d = velmo::voikkoDictionary();
     const std::string text = lines();
     for (auto _ : state)
         benchmark::DoNotOptimize(velmo::convertLines(text, d));

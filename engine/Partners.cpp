@@ -157,14 +157,18 @@ WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& rea
     WordKind kind;
     if (readings.empty())
         return kind;
-    auto isName = [](const Reading& r) { return isNameClass(r.wordClass); };
     auto members = [](const Reading& r) { return std::count(r.structure.begin(), r.structure.end(), '='); };
     kind.inflected = std::none_of(readings.begin(), readings.end(),
                                   [&](const Reading& r) { return upperWord(r.baseForm) == word; });
-    kind.nameOnly = std::all_of(readings.begin(), readings.end(), isName);
+    kind.nameOnly = nameOnlyOfReadings(readings);
     kind.compound =
         std::none_of(readings.begin(), readings.end(), [&](const Reading& r) { return members(r) <= 1; });
     return kind;
+}
+
+bool nameOnlyOfReadings(const std::vector<Reading>& readings) {
+    return !readings.empty() && std::all_of(readings.begin(), readings.end(),
+                                            [](const Reading& r) { return isNameClass(r.wordClass); });
 }
 
 std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings) {

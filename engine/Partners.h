@@ -30,6 +30,8 @@ struct Reading {
 // A word (upper case) is a base form when a reading has it as its base form, a name when every
 // reading is a proper name, a compound when no reading is of one member.
 WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& readings);
+// Whether there are readings and every one is a proper name ("Hilma", "Helsinki").
+bool nameOnlyOfReadings(const std::vector<Reading>& readings);
 
 enum class PartnerWordProblem { None, Missing, NotOneWord, NotLetters, NoVowel };
 // Why word (upper case) can have no partners.

@@ -1,6 +1,7 @@
 // The word check against the installed Voikko and its Finnish dictionary.
 
 #include "platform/speller/Speller.h"
+#include "ui/PartnerWords.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,10 @@ TEST(Speller, CompoundMembersAndNamesFromTheReadings) {
         {"HILMA", {}, true},          {"HELSINKI", {}, true},
         {"XQZT", {}, false},
     };
+    const velmo::Dictionary d = velmo::voikkoDictionary();
     for (const Case& c : cases) {
-        EXPECT_EQ(Speller::compoundMembers(c.word), c.members) << c.word;
-        EXPECT_EQ(Speller::isNameOnly(c.word), c.nameOnly) << c.word;
+        EXPECT_EQ(d.members(c.word), c.members) << c.word;
+        EXPECT_EQ(d.isNameOnly(c.word), c.nameOnly) << c.word;
     }
 }
 
@@ -115,9 +117,10 @@ TEST(Speller, CompoundMembersPreferACommonReadingAndNeedAWholeStructure) {
         }
     };
     Speller::setBackend(std::make_unique<Readings>());
-    EXPECT_EQ(Speller::compoundMembers("ABCDEF"), std::vector<std::size_t>{3});
-    EXPECT_FALSE(Speller::isNameOnly("ABCDEF"));
-    EXPECT_TRUE(Speller::compoundMembers("ABCD").empty());
-    EXPECT_TRUE(Speller::isNameOnly("AB"));
+    const velmo::Dictionary d = velmo::voikkoDictionary();
+    EXPECT_EQ(d.members("ABCDEF"), std::vector<std::size_t>{3});
+    EXPECT_FALSE(d.isNameOnly("ABCDEF"));
+    EXPECT_TRUE(d.members("ABCD").empty());
+    EXPECT_TRUE(d.isNameOnly("AB"));
     Speller::setBackend(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Suggestions.h"
 #include "platform/speller/Speller.h"
+#include "ui/PartnerWords.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -336,7 +337,7 @@ TEST(Suggestions, EachWordIsMarkedAWordANameOrNeither) {
 // Well-known pairs and their accepted careful answers, with the real dictionary deciding.
 TEST(Suggestions, WellKnownPairsGiveTheirAcceptedAnswers) {
     ASSERT_TRUE(plat::Speller::available()) << "voikko-fi is not installed";
-    const Dictionary d{plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
+    const Dictionary d = voikkoDictionary();
     struct Known {
         std::string text, rule, expected;
     };

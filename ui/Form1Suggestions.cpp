@@ -7,6 +7,7 @@
 #include "platform/speller/Speller.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
+#include "ui/PartnerWords.h"
 
 using namespace velmo;
 
@@ -42,7 +43,7 @@ void TForm1::showSuggestions() {
     const bool checked = plat::Speller::available();
     Dictionary dictionary;
     if (checked)
-        dictionary = {plat::Speller::accepts, plat::Speller::compoundMembers, plat::Speller::isNameOnly};
+        dictionary = voikkoDictionary();
     const auto all = suggestionsFor(Edit1->Text(), dictionary);
     Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {

@@ -24,17 +24,35 @@ std::optional<Lexicon> readDictionaryLexicon(const std::string& path) {
     return Lexicon(indexHeadwords(text.str()));
 }
 
+namespace {
+
+std::vector<Reading> readingsOf(std::vector<plat::WordAnalysis> analyses) {
+    std::vector<Reading> readings;
+    for (auto& a : analyses)
+        readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
+    return readings;
+}
+
+} // namespace
+
 WordJudge voikkoJudge() {
     std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
     WordJudge judge;
     judge.isWord = [voikko](const std::string& word) { return voikko->accepts(word); };
-    judge.readings = [voikko](const std::string& word) {
-        std::vector<Reading> readings;
-        for (auto& a : voikko->analyze(word))
-            readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
-        return readings;
-    };
+    judge.readings = [voikko](const std::string& word) { return readingsOf(voikko->analyze(word)); };
     return judge;
+}
+
+Dictionary voikkoDictionary() {
+    Dictionary d;
+    d.isWord = plat::Speller::accepts;
+    d.members = [](const std::string& word) {
+        return membersOfReadings(word, readingsOf(plat::Speller::analyze(word)));
+    };
+    d.isNameOnly = [](const std::string& word) {
+        return nameOnlyOfReadings(readingsOf(plat::Speller::analyze(word)));
+    };
+    return d;
 }
 
 unsigned partnerThreads() {

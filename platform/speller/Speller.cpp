@@ -4,7 +4,6 @@
 
 #include <libvoikko/voikko.h>
 
-#include <algorithm>
 #include <dlfcn.h>
 #include <mutex>
 #include <unordered_map>
@@ -161,44 +160,6 @@ bool Speller::accepts(const std::string& word) {
 
 std::vector<WordAnalysis> Speller::analyze(const std::string& word) {
     return backend()->analyze(word);
-}
-
-namespace {
-
-bool isName(const WordAnalysis& a) {
-    return a.wordClass == "nimi" || a.wordClass == "etunimi" || a.wordClass == "sukunimi" ||
-           a.wordClass == "paikannimi";
-}
-
-} // namespace
-
-std::vector<std::size_t> Speller::compoundMembers(const std::string& word) {
-    const auto readings = analyze(word);
-    if (readings.empty())
-        return {};
-    const WordAnalysis* reading = &readings.front();
-    for (const auto& a : readings)
-        if (!isName(a)) {
-            reading = &a;
-            break;
-        }
-    std::vector<std::size_t> members;
-    std::size_t letters = 0;
-    for (char c : reading->structure) {
-        if (c != '=')
-            ++letters;
-        else if (letters > 0)
-            members.push_back(letters);
-    }
-    // A structure that does not cover the word letter for letter tells nothing.
-    if (letters != word.size())
-        return {};
-    return members;
-}
-
-bool Speller::isNameOnly(const std::string& word) {
-    const auto readings = analyze(word);
-    return !readings.empty() && std::all_of(readings.begin(), readings.end(), isName);
 }
 
 void Speller::setBackend(std::unique_ptr<SpellBackend> b) {

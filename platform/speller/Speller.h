@@ -41,11 +41,6 @@ public:
     static bool accepts(const std::string& word);
     // Every reading of word in the dictionary's order; empty when it is unknown or unavailable.
     static std::vector<WordAnalysis> analyze(const std::string& word);
-    // Where the later members of a compound begin, as offsets into word ({5} for "hintalappu"),
-    // by its first reading that is not a proper name, else its first; empty for one member.
-    static std::vector<std::size_t> compoundMembers(const std::string& word);
-    // Whether word has readings and every one of them is a proper name ("Hilma", "Helsinki").
-    static bool isNameOnly(const std::string& word);
 
     // Replaces the backend; nullptr restores Finnish Voikko.
     static void setBackend(std::unique_ptr<SpellBackend> backend);
