@@ -1,18 +1,15 @@
-// Opening list files of Finnish word pairs, against what the system's own tools take for the same
-// bytes in the same run: GNU sort -f under the Finnish locale. Also the memory Open takes on the
-// way, against what the list holds after it. Save is in bench_save.
+// The memory Open takes on the way to a list of Finnish word pairs, against what the list holds
+// after it, and the parse of a file's rows. Open's time against sort -f and cat is in bench_open,
+// Save in bench_save.
 // VELMO_BENCH_GIB=1 adds the open of a 1 GiB file (47 M rows; about 6 GiB of /tmp while it runs).
 
 #include "FinnishRows.h"
 #include "list/ListFile.h"
 #include "platform/rowstore/RowStore.h"
-#include "platform/text/Win1252.h"
 #include "tests/support/ListFileBytes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,12 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The list file of count rows, kept for the run.
 const std::string& fileBytes(std::size_t count) {
@@ -55,52 +46,10 @@ private:
     std::string path_;
 };
 
-double run(const std::string& command) {
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0)
-        return -1;
-    return secondsSince(start);
-}
-
 void addContext(benchmark::State& state, std::size_t bytes) {
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
-
-// What Open does with the file (read, parse, sort by the collation into a list of its own), and
-// GNU sort -f on the same rows in UTF-8 under fi_FI.UTF-8, both in every iteration.
-void BM_OpenAgainstSortF(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const std::string& bytes = fileBytes(count);
-    const TempFile list("open.txt"), utf8("open-utf8.txt"), sorted("sorted.txt");
-    list.write(bytes);
-    utf8.write(plat::win1252::toQt(bytes).toStdString());
-    if (run("LC_ALL=fi_FI.UTF-8 sort -f -o /dev/null " + utf8.path() + " 2>/dev/null") < 0 ||
-        run("locale -a | grep -qi '^fi_FI.utf8$'") < 0) {
-        state.SkipWithError("no GNU sort or no fi_FI.UTF-8 locale (tools/setup.sh makes it)");
-        return;
-    }
-    double open = 0, sort = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        std::unique_ptr<plat::RowStore> store = velmo::loadListFile(list.path());
-        const double took = secondsSince(start);
-        state.SetIterationTime(took);
-        open += took;
-        store.reset();
-        sort += run("LC_ALL=fi_FI.UTF-8 sort -f -o " + sorted.path() + " " + utf8.path());
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["open_ms"] = 1e3 * open / n;
-    state.counters["sort_f_ms"] = 1e3 * sort / n;
-    state.counters["open_per_sort_f"] = open / sort;
-    addContext(state, bytes.size());
-}
-BENCHMARK(BM_OpenAgainstSortF)
-    ->Arg(1'000'000)
-    ->Arg(4'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 std::size_t statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
