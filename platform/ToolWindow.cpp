@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -79,6 +80,7 @@ ToolWindow::ToolWindow(Form& owner, const std::string& name) : owner_(owner) {
 }
 
 ToolWindow::~ToolWindow() {
+    delete ownerKey_.data();
     delete view_.data();
 }
 
@@ -93,6 +95,18 @@ void ToolWindow::makeView() {
     view_ = new ToolWindowView(owner_.window());
     view_->setObjectName(QString::fromStdString(Name));
     view_->setWindowTitle(win1252::toQt(caption_));
+    // A keyboard alone reaches the window and leaves it again. The owner's keys work in a tool
+    // window of its too, so one F6 goes both ways.
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), owner_.window());
+    QObject::connect(f6, &QShortcut::activated, view_, [this] {
+        if (view_->isActiveWindow())
+            owner_.activate();
+        else
+            takeKeyboard();
+    });
+    ownerKey_ = f6;
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view_);
+    QObject::connect(escape, &QShortcut::activated, view_, [this] { owner_.activate(); });
     auto* table = new RowTable(this, view_);
     table->onActivated = [this](int row) { activated(row); };
     table_ = table;
@@ -311,6 +325,16 @@ void ToolWindow::Show() {
 void ToolWindow::Hide() {
     if (view_)
         view_->hide();
+}
+
+void ToolWindow::takeKeyboard() {
+    if (!view_ || !view_->isVisible())
+        return;
+    view_->raise();
+    view_->activateWindow();
+    table_->setFocus(Qt::ShortcutFocusReason);
+    if (!table_->currentItem() && table_->topLevelItemCount() > 0)
+        table_->setCurrentItem(table_->topLevelItem(0));
 }
 
 void ToolWindow::activated(int row) {

@@ -44,7 +44,8 @@ public:
 
     bool Visible() const;
     // Shows it beside its owner, where it covers nothing of it if the screen has room, leaving the
-    // focus where it was.
+    // focus where it was. While it is shown, F6 in the owner gives it the keyboard, and F6 or
+    // Escape in it gives the keyboard back.
     void Show();
     void Hide();
 
@@ -55,6 +56,7 @@ private:
     // Where its frame goes, the frame being as given.
     QPoint placeFor(const QMargins& frame) const;
     void activated(int row);
+    void takeKeyboard();
     void showLook(int row, int column);
     void fitColumns();
     void growToRows();
@@ -67,6 +69,7 @@ private:
     std::vector<char> bold_;
     int stretch_ = -1;
     QPointer<ToolWindowView> view_;
+    QPointer<QObject> ownerKey_;
     QTreeWidget* table_ = nullptr;
 };
 

@@ -354,3 +354,25 @@ TEST_F(SuggestionWindowTest, ACopyGivesTheKeyboardBackToTheEntry) {
         f.Edit1->SetText("HAAMU KONTTI");
     }
 }
+
+TEST_F(SuggestionWindowTest, F6GivesTheWindowTheKeyboardAndF6OrEscapeGivesItBack) {
+    TForm1& f = form();
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    for (const Qt::Key back : {Qt::Key_F6, Qt::Key_Escape}) {
+        QTest::keyClick(focused(), Qt::Key_F6);
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == toolWindow(); }));
+        EXPECT_EQ(focused(), rows());
+        QTest::keyClick(focused(), back);
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == qtWindow(f); }));
+        EXPECT_EQ(focused(), qtWidget(f.Edit1));
+    }
+    // In the window the arrows choose a row and Enter copies it, as a double click does.
+    QTest::keyClick(focused(), Qt::Key_F6);
+    EXPECT_TRUE(waitFor([&] { return focused() == rows(); }));
+    while (f.Ehdotukset->ItemIndex() < Careful)
+        QTest::keyClick(rows(), Qt::Key_Down);
+    QTest::keyClick(rows(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), "KOOMU HANTTI");
+    EXPECT_TRUE(waitFor([&] { return focused() == qtWidget(f.Edit1); }));
+}
