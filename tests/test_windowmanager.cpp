@@ -134,7 +134,12 @@ TEST_F(WindowManagerTest, TheWindowAndAMessageStandCentredWithTheirFrames) {
     expectCentred("Velmo II", program.process());
     // Muokkaa, Vie listaan with the entry empty: the information message.
     run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Velmo II$", "windowactivate", "--sync"});
-    run("xdotool", {"key", "alt+m", "sleep", "0.5", "key", "v", "sleep", "0.2", "key", "Return"});
+    // Each key once what it acts on is there: the menu open before its letter, the box before Return.
+    auto shown = [&] { return run("xdotool", {"search", "--onlyvisible", "--class", "velmo2"}).count('\n'); };
+    const int before = shown();
+    run("xdotool", {"key", "alt+m"});
+    ASSERT_TRUE(waitFor([&] { return shown() > before; }, 30000)) << "no menu opened";
+    run("xdotool", {"key", "v", "key", "Return"});
     expectCentred("Information", program.process());
     run("xdotool", {"key", "Return"});
 }
