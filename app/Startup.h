@@ -5,8 +5,8 @@
 
 namespace velmo {
 
-// Before the QApplication is made: starts the start-up work that can run beside its making (the
-// fonts, the artwork), which runProgram then waits for.
+// Once the QApplication is made: starts the start-up work that runs on threads while the
+// accessibility bridge connects (the fonts, the artwork), which runProgram then waits for.
 void startWarmUp();
 
 // Sets the application object up as the program needs it (title, artwork, collation), in an

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     char name[] = "velmo2";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
-    velmo::startWarmUp();
     QApplication qt(qtArgc, qtArgv);
+    velmo::startWarmUp();
     // Wayland names the window's program by its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
     return velmo::runProgram(command.file);

@@ -2,6 +2,7 @@
 
 #include "platform/PngFile.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QHash>
 #include <QImage>
@@ -46,6 +47,9 @@ void startWarmUp(const QString& pngFolder) {
 }
 
 void finishWarmUp() {
+    // Connecting to the session bus, which may have to be started first, leaves this thread
+    // waiting: the warm-up runs meanwhile.
+    QAccessible::isActive();
     WarmUp& w = warmUp();
     if (w.fonts.joinable())
         w.fonts.join();

@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
     char name[] = "velmo2";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
-    velmo::startWarmUp();
     QApplication qt(qtArgc, qtArgv);
+    velmo::startWarmUp();
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
     startup_probe::exitOnceShown();
     return velmo::runProgram();
