@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of the row store's rows, in pages. Adding never copies what is already held; an
 // opened file's bytes become a page as they are, and a compaction writes a single page of
-// exactly the size needed. Offsets run on from page to page, so that one needs only 40 bits.
+// exactly the size needed. Offsets run on from page to page, so that one needs only 34 bits.
 // Internal to the row store.
 
 #include "platform/base/Bytes.h"

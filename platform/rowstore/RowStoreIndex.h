@@ -1,6 +1,6 @@
 #pragma once
 // The row store's index: its entries in list order, cut into blocks so that an insert moves at
-// most one block (12 KB), not the whole index of a million rows. Internal to the row store.
+// most one block (10 KB), not the whole index of a million rows. Internal to the row store.
 
 #include "platform/rowstore/RowStoreKey.h"
 #include "platform/rowstore/RowStoreSort.h"

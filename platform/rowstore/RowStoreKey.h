@@ -1,5 +1,5 @@
 #pragma once
-// How the row store lays out a row: an index entry of six bytes, the row's place in the arena.
+// How the row store lays out a row: an index entry of five bytes, the row's place in the arena.
 // No key is kept: a comparison computes the row's key again, which the table of byte weights
 // makes cheap. Internal to the row store.
 
@@ -16,8 +16,9 @@ class RowCollator;
 namespace rowstore {
 
 // Where the arena holds a row's text and how long it is, in one word: the offset above the low
-// 24 bits, the length in them. A length that does not fit reads kLongLength and is kept aside.
-constexpr int kLengthBits = 24;
+// 30 bits, the length in them. A length that does not fit reads kLongLength and is kept aside.
+// The offsets are those an index entry holds.
+constexpr int kLengthBits = 30;
 constexpr std::uint64_t kLongLength = (std::uint64_t{1} << kLengthBits) - 1;
 // Offsets below this fit beside the length.
 constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << (64 - kLengthBits);
@@ -33,33 +34,36 @@ inline std::uint32_t placeLength(std::uint64_t place) {
     return static_cast<std::uint32_t>(place & kLongLength);
 }
 
-// A row in the index, in six bytes: the row's offset in the arena (below kOffsetLimit) and its
+// A row in the index, in five bytes: the row's offset in the arena (below kOffsetLimit) and its
 // length, or kLongEntry for a row of that length or more, whose length the store keeps aside.
-constexpr std::uint32_t kLongEntry = 255;
+// Rows are a pair of words: nearly all fit in the six bits of length.
+constexpr int kEntryLengthBits = 6;
+constexpr std::uint32_t kLongEntry = (1u << kEntryLengthBits) - 1;
+static_assert(40 - kEntryLengthBits == 64 - kLengthBits, "an entry holds every offset a place does");
 
 class Entry {
 public:
     Entry() = default;
     Entry(std::uint64_t offset, std::uint32_t length) {
-        const std::uint64_t v = offset << 8 | (length < kLongEntry ? length : kLongEntry);
-        for (int i = 0; i < 6; ++i)
+        const std::uint64_t v = offset << kEntryLengthBits | (length < kLongEntry ? length : kLongEntry);
+        for (int i = 0; i < 5; ++i)
             bytes_[i] = static_cast<unsigned char>(v >> (8 * i));
     }
-    std::uint64_t offset() const { return word() >> 8; }
+    std::uint64_t offset() const { return word() >> kEntryLengthBits; }
     // The length, or kLongEntry.
-    std::uint32_t shortLength() const { return bytes_[0]; }
+    std::uint32_t shortLength() const { return bytes_[0] & kLongEntry; }
 
 private:
     std::uint64_t word() const {
         std::uint64_t v = 0;
-        for (int i = 5; i >= 0; --i)
+        for (int i = 4; i >= 0; --i)
             v = v << 8 | bytes_[i];
         return v;
     }
 
-    unsigned char bytes_[6] = {};
+    unsigned char bytes_[5] = {};
 };
-static_assert(sizeof(Entry) == 6);
+static_assert(sizeof(Entry) == 5);
 
 // ICU sort keys end in a NUL and hold no other, so a key shorter than eight bytes is settled by
 // its prefix alone: equal prefixes holding a NUL mean equal keys.
