@@ -355,6 +355,27 @@ TEST_F(RowStoreTest, AssignKeepsTheLengthOfAVeryLongRow) {
     EXPECT_EQ(rowsOf(store), (std::vector<std::string>{"A", huge, "C"}));
 }
 
+// Rows about as long as an index entry can tell, loaded, added, removed and compacted: each
+// keeps its whole length.
+TEST_F(RowStoreTest, RowsAroundTheLengthAnEntryHolds) {
+    std::vector<std::string> rows;
+    for (std::size_t length = 60; length <= 66; ++length)
+        rows.push_back(std::string(1, static_cast<char>('A' + length - 60)) + std::string(length - 1, 'x'));
+    store.assign(views(rows));
+    EXPECT_EQ(rowsOf(store), rows);
+    for (std::size_t length : {62u, 63u, 64u})
+        store.add(std::string(1, 'Z') + std::string(length - 1, 'y'));
+    // Removing most rows leaves holes enough for the rows to be written afresh.
+    for (int i = 0; i < 6; ++i)
+        store.remove(0);
+    std::vector<std::string> expected(rows.begin() + 6, rows.end());
+    for (std::size_t length : {62u, 63u, 64u})
+        expected.push_back(std::string(1, 'Z') + std::string(length - 1, 'y'));
+    EXPECT_EQ(rowsOf(store), expected);
+    for (const std::string& row : expected)
+        EXPECT_GE(store.indexOf(row), 0) << row.size();
+}
+
 TEST_F(RowStoreTest, HighBytesAndLongRows) {
     std::vector<std::string> rows;
     for (int b = 0x80; b <= 0xFF; ++b) {
