@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -68,10 +69,16 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     close(fromChild[1]);
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayUs(0, 40000);
+    // Kills fall up to 40 ms into a run of saves, longer where a loaded machine saves slowly: until
+    // both lists have been met the range doubles every 20 kills.
+    int longestUs = 40000;
     int kills = 0, sawA = 0, sawB = 0, tempsLeft = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) || kills < 20) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) || kills < 20 ||
+           ((sawA == 0 || sawB == 0) && std::chrono::steady_clock::now() - start < std::chrono::minutes(3))) {
+        if (kills > 0 && kills % 20 == 0 && (sawA == 0 || sawB == 0))
+            longestUs = std::min(longestUs * 2, 5000000);
+        std::uniform_int_distribution<int> delayUs(0, longestUs);
         const char first = random() % 2 ? '1' : '0';
         ASSERT_EQ(write(toChild[1], &first, 1), 1);
         pid_t saver = 0;
