@@ -3,19 +3,14 @@
 // repeats, in runs that share their leading consonants and first vowel (their head). Pure text
 // work; the caller reads the files.
 
+#include "engine/Letters.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmo {
-
-// Upper case by the code page's letters, as the entry field writes them.
-char upperLetter(char c);
-std::string upperWord(std::string_view word);
-// Whether an upper-case character is a letter of the code page (ß included).
-bool isLetter(char c);
-bool isVowelLetter(char c);
 
 // The single-word headwords of a dictd index (UTF-8 lines: headword, tab, offset, tab, length),
 // upper-case; headwords of several words, with digits or punctuation, with letters the code page

@@ -1,5 +1,6 @@
 #include "engine/Suggestions.h"
 
+#include "engine/Letters.h"
 #include "engine/Transform.h"
 
 #include <string_view>
@@ -7,24 +8,7 @@
 namespace velmo {
 namespace {
 
-constexpr char kAe = '\xC4', kOe = '\xD6', kAa = '\xC5';
-
-bool isVowel(char c) {
-    switch (c) {
-    case 'A':
-    case 'E':
-    case 'I':
-    case 'O':
-    case 'U':
-    case 'Y':
-    case kAe:
-    case kOe:
-    case kAa:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr char kAe = '\xC4', kOe = '\xD6';
 
 bool isBack(char c) {
     return c == 'A' || c == 'O' || c == 'U';
@@ -95,7 +79,7 @@ struct Parts {
 
 std::optional<Parts> partsOf(const std::string& word, const Dictionary& dictionary) {
     std::size_t i = 0;
-    while (i < word.size() && !isVowel(word[i]))
+    while (i < word.size() && !isVowelLetter(word[i]))
         ++i;
     if (i == word.size())
         return std::nullopt;
@@ -108,7 +92,7 @@ std::optional<Parts> partsOf(const std::string& word, const Dictionary& dictiona
         ++end;
     p.length = end - i;
     std::size_t runEnd = i;
-    while (runEnd < word.size() && isVowel(word[runEnd]))
+    while (runEnd < word.size() && isVowelLetter(word[runEnd]))
         ++runEnd;
     p.run = word.substr(i, runEnd - i);
     p.afterRun = word.substr(runEnd);
@@ -196,7 +180,7 @@ std::string carefulWord(const Parts& own, std::size_t length, const Parts& other
     // The same head vowel leaves the rest as it is.
     if (v == own.head)
         return start + rest;
-    if (!rest.empty() && isVowel(rest[0])) {
+    if (!rest.empty() && isVowelLetter(rest[0])) {
         const char x = rest[0];
         if (!isDiphthong(v, x) && v != x && isOpening(own.head, x) && openingPartner(v))
             rest[0] = openingPartner(v);
