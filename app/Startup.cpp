@@ -8,6 +8,8 @@
 #include "ui/Artwork.h"
 #include "ui/Form1.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace velmo {
@@ -41,6 +43,20 @@ int runProgram(const std::string& listFile) {
     form.reset();
     plat::resetPrinter();
     return code;
+}
+
+int runWindowProgram(const char* argv0, const std::string& listFile, const std::function<void()>& whenMade) {
+    // Qt sees only the program's name: none of its options may change the window.
+    char name[] = "velmo2";
+    int qtArgc = 1;
+    char* qtArgv[] = {argv0 ? const_cast<char*>(argv0) : name, nullptr};
+    QApplication qt(qtArgc, qtArgv);
+    startWarmUp();
+    // Wayland names the window's program by its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
+    if (whenMade)
+        whenMade();
+    return runProgram(listFile);
 }
 
 } // namespace velmo

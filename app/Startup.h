@@ -1,6 +1,7 @@
 #pragma once
 // The program from start to end: the application object, the window, the loop, shutdown.
 
+#include <functional>
 #include <string>
 
 namespace velmo {
@@ -16,5 +17,11 @@ void setUpApplication();
 // Runs the program in an existing QApplication; returns the exit code. A non-empty listFile (a
 // command-line argument) is opened as Open opens a file once the window is shown.
 int runProgram(const std::string& listFile = {});
+
+// The whole window program as velmo2 runs it: the QApplication (which sees only the program's
+// name, argv0), the warm-up, the desktop entry's name and runProgram. whenMade, when given, runs
+// once the QApplication is there.
+int runWindowProgram(const char* argv0, const std::string& listFile,
+                     const std::function<void()>& whenMade = {});
 
 } // namespace velmo

@@ -4,8 +4,6 @@
 #include "app/Startup.h"
 #include "platform/ProgramArguments.h"
 
-#include <QApplication>
-
 #include <string>
 #include <vector>
 
@@ -42,13 +40,5 @@ int main(int argc, char** argv) {
     case velmo::CommandLine::Action::Run:
         break;
     }
-    // Qt sees only the program's name: none of its options may change the window.
-    char name[] = "velmo2";
-    int qtArgc = 1;
-    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
-    QApplication qt(qtArgc, qtArgv);
-    velmo::startWarmUp();
-    // Wayland names the window's program by its desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
-    return velmo::runProgram(command.file);
+    return velmo::runWindowProgram(argc > 0 ? argv[0] : nullptr, command.file);
 }

@@ -3,15 +3,6 @@
 #include "ShownProbe.h"
 #include "app/Startup.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    char name[] = "velmo2";
-    int qtArgc = 1;
-    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
-    QApplication qt(qtArgc, qtArgv);
-    velmo::startWarmUp();
-    QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
-    startup_probe::exitOnceShown();
-    return velmo::runProgram();
+    return velmo::runWindowProgram(argc > 0 ? argv[0] : nullptr, {}, [] { startup_probe::exitOnceShown(); });
 }
