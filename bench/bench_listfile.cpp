@@ -4,6 +4,7 @@
 // VELMO_BENCH_GIB=1 adds the open of a 1 GiB file (47 M rows; about 6 GiB of /tmp while it runs).
 
 #include "FinnishRows.h"
+#include "ProcessStatus.h"
 #include "list/ListFile.h"
 #include "platform/rowstore/RowStore.h"
 #include "tests/support/ListFileBytes.h"
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 namespace {
+
+using bench_support::statusKilobytes;
 
 // The list file of count rows, kept for the run.
 const std::string& fileBytes(std::size_t count) {
@@ -49,15 +52,6 @@ private:
 void addContext(benchmark::State& state, std::size_t bytes) {
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
-}
-
-std::size_t statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoul(line.substr(std::string(field).size()));
-    return 0;
 }
 
 struct Figures {

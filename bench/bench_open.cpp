@@ -4,6 +4,7 @@
 // result carries the machine's load, which the ratios swing with.
 
 #include "FinnishRows.h"
+#include "ProcessStatus.h"
 #include "list/ListFile.h"
 #include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
@@ -22,6 +23,8 @@
 #include <unistd.h>
 
 namespace {
+
+using bench_support::statusKilobytes;
 
 using Clock = std::chrono::steady_clock;
 
@@ -159,15 +162,6 @@ BENCHMARK(BM_OpenPinnedAgainstSortF)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-std::size_t statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoul(line.substr(std::string(field).size()));
-    return 0;
-}
 
 // What the measuring process does: the resident memory that opening path adds, in kB, with the
 // list still open.
