@@ -69,6 +69,20 @@ protected:
             return true;
         });
     }
+    // Tulosta and Tulostimen asetukset, each with a dialog ready to answer, fail as with no
+    // printer before either dialog shows.
+    void expectNoPrinterFromBothCommands() {
+        for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
+            if (item == form().Tulosta1)
+                printDialogOk();
+            else
+                setupDialogOk();
+            const BoxSeen box = chooseSeeing(item);
+            EXPECT_TRUE(box.shown) << item->Name;
+            EXPECT_EQ(box.caption, "Velmo2");
+            EXPECT_EQ(box.text, "There is no default printer currently selected.");
+        }
+    }
     // Lines of text of a PDF, page by page, blank lines left out.
     static std::vector<std::vector<std::string>> pages(const QString& pdf) {
         std::vector<std::vector<std::string>> out;
@@ -305,16 +319,7 @@ TEST_F(PrintTest, TheSetUpDialogTakesQtsWords) {
 
 TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
     addRows({"AA BB"});
-    for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
-        if (item == form().Tulosta1)
-            printDialogOk();
-        else
-            setupDialogOk();
-        const BoxSeen box = chooseSeeing(item);
-        EXPECT_TRUE(box.shown) << item->Name;
-        EXPECT_EQ(box.caption, "Velmo2");
-        EXPECT_EQ(box.text, "There is no default printer currently selected.");
-    }
+    expectNoPrinterFromBothCommands();
     EXPECT_EQ(dialogsAnswered, 0);
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB"}));
@@ -340,16 +345,7 @@ TEST_F(PrintTest, AHungSchedulerFailsAsNoPrinterAfterAShortWait) {
             cups.resume();
         }
     });
-    for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
-        if (item == form().Tulosta1)
-            printDialogOk();
-        else
-            setupDialogOk();
-        const BoxSeen box = chooseSeeing(item);
-        EXPECT_TRUE(box.shown) << item->Name;
-        EXPECT_EQ(box.caption, "Velmo2");
-        EXPECT_EQ(box.text, "There is no default printer currently selected.");
-    }
+    expectNoPrinterFromBothCommands();
     {
         std::lock_guard lock(m);
         done = true;
