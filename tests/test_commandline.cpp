@@ -4,6 +4,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/FormFixture.h"
+#include "support/Text.h"
 #include "support/VirtualDisplay.h"
 
 #include "platform/ProgramArguments.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 
 using testing_support::VirtualDisplay;
@@ -195,13 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Qt's right-to-left option", {"-reverse"}, 2, {}, "", "tuntematon valitsin: -reverse\n" kUsage},
         Case{"an empty argument", {""}, 2, {}, "", "tyhjä tiedostonimi\n" kUsage},
         Case{"the standard input for the window", {"-"}, 2, {}, "", "tuntematon valitsin: -\n" kUsage}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.what))
-            if (std::isalnum(static_cast<unsigned char>(ch)))
-                name += ch;
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Case>& info) { return testing_support::caseName(info.param.what); });
 
 // Output that cannot be written (a full disk) is a failure the program says, never a success.
 TEST(CommandLineOutput, AFullDiskIsAFailure) {

@@ -1,14 +1,14 @@
 // The command line's conversion of pairs and phrases, line by line: the real executable with no
 // display at all, its input from a file or standard input, its output and exit code.
 
+#include "support/Text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cctype>
 
 namespace {
 
@@ -174,12 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "liikaa tiedostoja: pari.txt\nKäyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA "
              "| --help | --version\n"}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.what))
-            if (std::isalnum(static_cast<unsigned char>(ch)))
-                name += ch;
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Case>& info) { return testing_support::caseName(info.param.what); });
 
 } // namespace

@@ -4,10 +4,20 @@
 
 #include <QString>
 
+#include <cctype>
+
 namespace testing_support {
 
 std::string cp(const char* utf8) {
     return plat::win1252::fromQt(QString::fromUtf8(utf8));
+}
+
+std::string caseName(const char* what) {
+    std::string name;
+    for (const char ch : std::string(what))
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            name += ch;
+    return name;
 }
 
 } // namespace testing_support

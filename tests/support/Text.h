@@ -8,4 +8,7 @@ namespace testing_support {
 // Windows-1252 bytes from a UTF-8 literal ("KÄSI" gives "K\xC4SI").
 std::string cp(const char* utf8);
 
+// A parameterised case's name for GoogleTest: the letters and digits of its description.
+std::string caseName(const char* what);
+
 } // namespace testing_support
