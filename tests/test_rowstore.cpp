@@ -145,11 +145,25 @@ TEST(RowCollator, KeysFromTheByteWeightsAreIcus) {
             }
         }
         EXPECT_GT(covered, 200u);
+        // A letter that ends the row's first sixteen and any byte after it, which may join it
+        // in a contraction ("ch" in Czech) and change the key's start.
+        for (char a = 'a'; a <= 'z'; ++a)
+            for (int b = 0; b < 256; ++b) {
+                const std::string row = std::string(15, 'k') + a + static_cast<char>(b) + "a";
+                unsigned char start[16];
+                collator.sortKeyStart(row, start);
+                std::string expected = icuKey(collator, row).substr(0, 16);
+                expected.resize(16, '\0');
+                ASSERT_EQ(std::string(reinterpret_cast<const char*>(start), 16), expected) << row;
+            }
         for (int i = 0; i < 20'000; ++i) {
+            // Every other row of letters and spaces only, as most rows are.
+            const bool plain = i % 2 == 0;
             std::string row(rng() % 40, ' ');
             for (char& c : row)
-                c = static_cast<char>(rng() % 4 ? "aAkKlLsS\xE4\xC4\xF6\xD6 -'\xB7"[rng() % 17]
-                                                : rng() % 256);
+                c = static_cast<char>(plain       ? "aAkKlLsSzZ\xE4\xC4\xF6\xD6\xE5 -'"[rng() % 18]
+                                      : rng() % 4 ? "aAkKlLsS\xE4\xC4\xF6\xD6 -'\xB7"[rng() % 17]
+                                                  : rng() % 256);
             ASSERT_EQ(key(collator, row), icuKey(collator, row)) << row;
             unsigned char start[16];
             collator.sortKeyStart(row, start);

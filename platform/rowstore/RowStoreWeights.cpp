@@ -6,6 +6,7 @@
 #include <unicode/ucoleitr.h>
 #include <unicode/uset.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -187,6 +188,35 @@ std::size_t WeightTable::key(std::string_view row, unsigned char* out, std::size
 }
 
 bool WeightTable::keyStart(std::string_view row, unsigned char (&out)[16]) const {
+    // Most rows hold only bytes of one element each, whose primary is not compressed and whose
+    // secondary is the common one: their key is the primaries side by side, the level separator,
+    // one byte for the run of common secondaries and the end, written here without the general
+    // steps.
+    unsigned char primaries[16 + 4];
+    std::size_t at = 0, i = 0;
+    for (; i < row.size() && at < 16; ++i) {
+        const auto c = static_cast<unsigned char>(row[i]);
+        if (simpleLength_[c] == 0)
+            break;
+        const std::uint32_t bytes = __builtin_bswap32(simple_[c]);
+        std::memcpy(primaries + at, &bytes, 4);
+        at += simpleLength_[c];
+    }
+    if (at >= 16) {
+        std::memcpy(out, primaries, 16);
+        return covers(row.substr(i));
+    }
+    if (i == row.size()) {
+        // Fewer than 16 bytes of primaries: fewer bytes than kCommonRun.
+        primaries[at++] = kLevelSeparator;
+        if (!row.empty())
+            primaries[at++] = static_cast<std::uint8_t>(kCommonLow + row.size() - 1);
+        primaries[at++] = 0;
+        const std::size_t kept = std::min<std::size_t>(at, 16);
+        std::memcpy(out, primaries, kept);
+        std::memset(out + kept, 0, 16 - kept);
+        return true;
+    }
     StartSink sink{out};
     write(row, sink);
     if (sink.bad || (sink.stop != SIZE_MAX && !covers(row.substr(sink.stop))))
@@ -325,8 +355,20 @@ std::unique_ptr<const WeightTable> WeightTable::build(const UCollator* coll) {
         if (byte.covered && (!matches(std::string(1, c)) || !matches(std::string(2, c))))
             byte.covered = false;
     }
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) {
         table->covered_[b] = table->bytes_[b].covered;
+        const Byte& byte = table->bytes_[b];
+        const std::uint32_t p = byte.primary[0];
+        if (byte.covered && byte.count == 1 && p != 0 && !table->compressible_[p >> 24] &&
+            byte.secondary[0] == kCommonSecondary) {
+            // As the general steps write it: the lead byte, then the bytes up to the first zero.
+            std::uint8_t length = 1;
+            while (length < 4 && ((p >> (24 - 8 * length)) & 0xFF) != 0)
+                ++length;
+            table->simple_[b] = p;
+            table->simpleLength_[b] = length;
+        }
+    }
     return table;
 }
 

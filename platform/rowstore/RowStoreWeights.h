@@ -49,6 +49,10 @@ private:
     std::array<Byte, 256> bytes_{};
     std::array<bool, 256> compressible_{};     // primary lead bytes that ICU writes once for a run
     std::array<unsigned char, 256> covered_{}; // each byte's covered, side by side
+    // Covered bytes of one element with a primary whose lead is not compressed and the common
+    // secondary: the primary, and how many of its bytes the key holds; 0 for other bytes.
+    std::array<std::uint32_t, 256> simple_{};
+    std::array<std::uint8_t, 256> simpleLength_{};
 };
 
 } // namespace plat::rowstore
