@@ -19,6 +19,8 @@ namespace {
 
 // Fewer rows than this per thread and starting the thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = 4 * 1024;
+// Shares of the rows a thread takes in turn where the work is uneven.
+constexpr std::size_t kSharesPerThread = 16;
 // How often a thread looks whether it should stop.
 constexpr std::size_t kStride = 16 * 1024;
 
@@ -233,19 +235,22 @@ PagedArray<SortRow> sortByBuckets(const Parts& parts, PagedArray<SortRow> rows, 
 }
 
 // Sorts every run of rows whose first sixteen key bytes agree, and whose keys go on, by their
-// whole keys; rows with equal keys stay in the order they came. Each thread takes the runs that
-// begin in its share of the rows.
+// whole keys; rows with equal keys stay in the order they came. The runs gather where the common
+// words are, so the rows are cut into many shares, each taken by whichever thread is free; a
+// share holds the runs that begin in it.
 void resolveTies(const Parts& parts, const RowCollator& collator, const char* bytes, const Places& places,
                  const PagedArray<SortRow>& rows, Progress* progress) {
     const std::size_t n = rows.size();
     const std::size_t threads = parts.count();
-    std::vector<std::size_t> from(threads + 1, n);
-    for (std::size_t t = 0; t < threads; ++t) {
-        std::size_t i = n * t / threads;
+    const std::size_t shares = std::clamp<std::size_t>(n / kRowsPerThread, 1, threads * kSharesPerThread);
+    std::vector<std::size_t> from(shares + 1, n);
+    for (std::size_t s = 0; s < shares; ++s) {
+        std::size_t i = std::max(n * s / shares, s == 0 ? 0 : from[s - 1]);
         while (i > 0 && i < n && sameStart(rows[i - 1], rows[i]))
             ++i;
-        from[t] = i;
+        from[s] = i;
     }
+    std::atomic<std::size_t> nextShare{0};
     runParallel(threads, [&](std::size_t t) {
         const RowCollator& own = t == 0 ? collator : *parts.clones[t - 1];
         KeyBuffer buffer;
@@ -256,30 +261,33 @@ void resolveTies(const Parts& parts, const RowCollator& collator, const char* by
             SortRow row;
         };
         std::vector<Keyed> run;
-        for (std::size_t i = from[t], end = std::max(from[t], from[t + 1]); i < end;) {
-            std::size_t last = i + 1;
-            while (last < n && sameStart(rows[i], rows[last]))
-                ++last;
-            if (last - i > 1 && !endsWithin(rows[i].prefix) && !endsWithin(rows[i].next)) {
-                if (progress)
-                    progress->check();
-                keys.clear();
-                run.clear();
-                for (std::size_t k = i; k < last; ++k) {
-                    const SortRow& r = rows[k];
-                    const std::string_view key =
-                        buffer.compute(own, {bytes + Places::offset(r.place), places.length(r.place)});
-                    run.push_back({keys.size(), key.size(), r});
-                    keys.insert(keys.end(), key.begin(), key.end());
+        for (std::size_t s; (s = nextShare++) < shares;) {
+            for (std::size_t i = from[s], end = from[s + 1]; i < end;) {
+                std::size_t last = i + 1;
+                while (last < n && sameStart(rows[i], rows[last]))
+                    ++last;
+                if (last - i > 1 && !endsWithin(rows[i].prefix) && !endsWithin(rows[i].next)) {
+                    if (progress)
+                        progress->check();
+                    keys.clear();
+                    run.clear();
+                    for (std::size_t k = i; k < last; ++k) {
+                        const SortRow& r = rows[k];
+                        const std::string_view key =
+                            buffer.compute(own, {bytes + Places::offset(r.place), places.length(r.place)});
+                        run.push_back({keys.size(), key.size(), r});
+                        keys.insert(keys.end(), key.begin(), key.end());
+                    }
+                    const char* held = keys.data();
+                    std::stable_sort(run.begin(), run.end(), [held](const Keyed& a, const Keyed& b) {
+                        return std::string_view(held + a.at, a.length) <
+                               std::string_view(held + b.at, b.length);
+                    });
+                    for (std::size_t k = i; k < last; ++k)
+                        rows[k] = run[k - i].row;
                 }
-                const char* held = keys.data();
-                std::stable_sort(run.begin(), run.end(), [held](const Keyed& a, const Keyed& b) {
-                    return std::string_view(held + a.at, a.length) < std::string_view(held + b.at, b.length);
-                });
-                for (std::size_t k = i; k < last; ++k)
-                    rows[k] = run[k - i].row;
+                i = last;
             }
-            i = last;
         }
     });
 }
