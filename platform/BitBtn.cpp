@@ -131,10 +131,13 @@ void BitBtn::SetCaption(const std::string& caption) {
 }
 
 void BitBtn::updateAccessibleName() {
-    // Glyph-only buttons are named by their hints.
-    const std::string& name = caption_.empty() ? Hint() : caption_;
-    button()->setAccessibleName(caption_.empty() ? win1252::toQt(name).trimmed()
-                                                 : parseAccel(win1252::toQt(name)).shown);
+    // Glyph-only buttons without a name of their own are named by their hints.
+    if (!accessibleName().empty())
+        button()->setAccessibleName(win1252::toQt(accessibleName()));
+    else if (caption_.empty())
+        button()->setAccessibleName(win1252::toQt(Hint()).trimmed());
+    else
+        button()->setAccessibleName(parseAccel(win1252::toQt(caption_)).shown);
 }
 
 void BitBtn::SetGlyph(const QImage& bitmap) {

@@ -54,6 +54,17 @@ void Control::SetHint(const std::string& hint) {
     widget()->setAccessibleDescription(win1252::toQt(hint));
 }
 
+void Control::setAccessibleName(const std::string& name) {
+    if (name == accessibleName_)
+        return;
+    accessibleName_ = name;
+    updateAccessibleName();
+}
+
+void Control::updateAccessibleName() {
+    widget()->setAccessibleName(win1252::toQt(accessibleName_));
+}
+
 const plat::Font& Control::Font() const {
     if (font_.Name.empty() && static_cast<const Control*>(&owner_) != this)
         return owner_.Font();

@@ -50,7 +50,13 @@ public:
     void SetVisible(bool visible);
 
     const std::string& Hint() const { return hint_; }
+    // The hint is what assistive technology describes the control with.
     void SetHint(const std::string& hint);
+
+    // What assistive technology calls the control. A control with a caption is called by its
+    // caption while this is empty.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(const std::string& name);
 
     // A control whose font was never set draws in its form's.
     const plat::Font& Font() const;
@@ -84,7 +90,7 @@ protected:
     // a click into it would: the keys typed next go to the control.
     static void activateWindowOf(QWidget* widget);
 
-    virtual void updateAccessibleName() {}
+    virtual void updateAccessibleName();
 
 private:
     friend class Application;
@@ -96,6 +102,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     std::string hint_;
+    std::string accessibleName_;
     plat::Font font_;
 };
 

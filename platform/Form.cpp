@@ -2,10 +2,12 @@
 
 #include "platform/Application.h"
 #include "platform/Centring.h"
+#include "platform/Graphics.h"
 #include "platform/Menu.h"
 #include "platform/text/Keys.h"
 #include "platform/text/Win1252.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <vector>
 
 namespace plat {
 
@@ -91,7 +94,48 @@ private:
     Form* form_;
 };
 
+namespace {
+
+// The client area lists its controls to assistive technology, leaving out the decorations.
+class ClientAccessible : public QAccessibleWidget {
+public:
+    explicit ClientAccessible(ClientArea* client) : QAccessibleWidget(client) {}
+
+    int childCount() const override { return static_cast<int>(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> children = shown();
+        return index >= 0 && index < static_cast<int>(children.size()) ? children[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> children = shown();
+        const auto at = std::find(children.begin(), children.end(), child);
+        return at == children.end() ? -1 : static_cast<int>(at - children.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> shown() const {
+        std::vector<QAccessibleInterface*> children;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i)
+            if (QAccessibleInterface* c = QAccessibleWidget::child(i); c && !isDecoration(c->object()))
+                children.push_back(c);
+        return children;
+    }
+};
+
+QAccessibleInterface* accessibleClient(const QString&, QObject* object) {
+    if (auto* client = dynamic_cast<ClientArea*>(object))
+        return new ClientAccessible(client);
+    return nullptr;
+}
+
+} // namespace
+
 Form::Form(const std::string& name) : Control(*this, new FormWindow(this), name) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleClient);
+        return true;
+    }();
+    (void)accessible;
     client_ = new ClientArea(this, window());
     client_->setObjectName(QString::fromStdString(name) + "Client");
     window()->setCentralWidget(client_);

@@ -7,6 +7,7 @@
 #include "platform/base/Exception.h"
 #include "platform/text/Win1252.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QWidget>
 
@@ -21,10 +22,16 @@ public:
     }
 };
 
-class BevelView : public GraphicView {
+// Bevels and shapes only decorate what stands in them.
+class DecorationView : public GraphicView {
+public:
+    using GraphicView::GraphicView;
+};
+
+class BevelView : public DecorationView {
 public:
     BevelView(QWidget* parent, Bevel::Shape shape, Bevel::Style style)
-        : GraphicView(parent), shape_(shape), style_(style) {}
+        : DecorationView(parent), shape_(shape), style_(style) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -58,9 +65,9 @@ private:
     Bevel::Style style_;
 };
 
-class ShapeView : public GraphicView {
+class ShapeView : public DecorationView {
 public:
-    ShapeView(QWidget* parent, QColor brush, QColor pen) : GraphicView(parent), brush_(brush), pen_(pen) {}
+    ShapeView(QWidget* parent, QColor brush, QColor pen) : DecorationView(parent), brush_(brush), pen_(pen) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -90,10 +97,40 @@ protected:
     }
 };
 
+// Qt would take a plain widget for a nameless filler. Its parent leaves a decoration out; one
+// that assistive technology reaches all the same reads as showing nothing.
+class DecorationAccessible : public QAccessibleWidget {
+public:
+    explicit DecorationAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::NoRole) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* accessibleGraphic(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<DecorationView*>(object))
+        return new DecorationAccessible(view);
+    if (auto* view = dynamic_cast<ImageView*>(object))
+        return new QAccessibleWidget(view, QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
+bool isDecoration(const QObject* object) {
+    return dynamic_cast<const DecorationView*>(object) != nullptr;
+}
+
 GraphicControl::GraphicControl(Form& owner, QWidget* view, const std::string& name)
-    : Control(owner, view, name) {}
+    : Control(owner, view, name) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleGraphic);
+        return true;
+    }();
+    (void)accessible;
+}
 
 Bevel::Bevel(Form& owner, const std::string& name, Shape shape, Style style)
     : GraphicControl(owner, new BevelView(parentView(owner), shape, style), name) {}
@@ -102,9 +139,7 @@ Shape::Shape(Form& owner, const std::string& name, const QColor& brush, const QC
     : GraphicControl(owner, new ShapeView(parentView(owner), brush, pen), name) {}
 
 Image::Image(Form& owner, const std::string& name)
-    : GraphicControl(owner, new ImageView(parentView(owner)), name) {
-    widget()->setAccessibleName(QString::fromStdString(name));
-}
+    : GraphicControl(owner, new ImageView(parentView(owner)), name) {}
 
 void Image::loadBitmapResource(const std::string& resourceName) {
     const QPixmap pixmap = QPixmap::fromImage(

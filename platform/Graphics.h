@@ -7,7 +7,13 @@
 #include <QColor>
 #include <QPixmap>
 
+class QObject;
+
 namespace plat {
+
+// Whether object is the view of a bevel or a shape: decorations, which assistive technology is
+// not shown.
+bool isDecoration(const QObject* object);
 
 class GraphicControl : public Control {
 public:

@@ -5,6 +5,7 @@
 #include "platform/text/AccelText.h"
 #include "platform/text/Win1252.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPainter>
 
@@ -53,10 +54,69 @@ protected:
     }
 };
 
+// A static text reads as a label, by its text. One given a name of its own shows a value rather
+// than labels something: it reads as a read-only field of that name, its text the field's.
+class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TextAccessible(TextView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+
+    QAccessible::Role role() const override {
+        return named() ? QAccessible::EditableText : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = named();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value || (t == QAccessible::Name && !named()))
+            return shown();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && named())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    bool named() const { return !widget()->accessibleName().isEmpty(); }
+    QString shown() const { return static_cast<TextView*>(widget())->accel.shown; }
+};
+
+QAccessibleInterface* accessibleText(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<TextView*>(object))
+        return new TextAccessible(view);
+    return nullptr;
+}
+
 } // namespace
 
 StaticText::StaticText(Form& owner, const std::string& name)
     : Control(owner, new TextView(parentView(owner)), name) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleText);
+        return true;
+    }();
+    (void)accessible;
     widget()->setAutoFillBackground(false);
 }
 
@@ -65,8 +125,14 @@ void StaticText::SetCaption(const std::string& caption) {
         return;
     caption_ = caption;
     auto* view = static_cast<TextView*>(widget());
+    const QString before = view->accel.shown;
     view->accel = parseAccel(win1252::toQt(caption));
     view->setText(view->accel.shown);
+    // A label's text is its name, of which QLabel tells; a named field's text is told here.
+    if (QAccessible::isActive() && !accessibleName().empty()) {
+        QAccessibleTextUpdateEvent event(view, 0, before, view->accel.shown);
+        QAccessible::updateAccessibility(&event);
+    }
     view->update();
 }
 

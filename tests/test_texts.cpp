@@ -48,7 +48,7 @@ TEST_F(TextsTest, StaticTextsReadAsTheyAre) {
     form().Edit2->SetCaption(tagged);
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(qtWidget(form().Edit2));
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->text(QAccessible::Name), QString::fromStdString(tagged));
+    EXPECT_EQ(display->text(QAccessible::Value), QString::fromStdString(tagged));
 }
 
 TEST_F(TextsTest, TheCaptionShowsAPathWithTheTitlePlaceholderAsItIs) {

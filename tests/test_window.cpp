@@ -336,25 +336,66 @@ TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
         {f.BitBtn2, QAccessible::Button, "Vie listaan"},
         {f.BitBtn4, QAccessible::Button, QString::fromUtf8("Vaihtaa ylä/ala -kentän sanojen paikkaa.")},
         {f.BitBtn6, QAccessible::Button, "Avaa"},
+        {f.Edit1, QAccessible::EditableText, QString::fromUtf8("Yläkenttä")},
+        {f.Edit2, QAccessible::EditableText, QString::fromUtf8("Alakenttä")},
+        {f.ListBox1, QAccessible::List, "Lista"},
+        {f.Image1, QAccessible::Graphic, "Sananmuunnoskuva"},
+        {f.SB1, QAccessible::StatusBar, "Tilarivi"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->Name);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(qtWidget(c.control));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), c.role);
         EXPECT_EQ(a->text(QAccessible::Name), c.name);
+        if (!c.control->Hint().empty()) {
+            EXPECT_EQ(a->text(QAccessible::Description), plat::win1252::toQt(c.control->Hint()));
+        }
     }
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(qtWidget(f.BitBtn2))->state().disabled);
 
     typeKeys("kusti polkee");
     tick();
+    // The display reads as a read-only field that holds the spoonerism.
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(qtWidget(f.Edit2));
-    EXPECT_EQ(display->text(QAccessible::Name), "POSTI KULKEE");
+    EXPECT_EQ(display->text(QAccessible::Value), "POSTI KULKEE");
+    ASSERT_NE(display->textInterface(), nullptr);
+    EXPECT_EQ(display->textInterface()->text(0, display->textInterface()->characterCount()), "POSTI KULKEE");
+    EXPECT_TRUE(display->state().readOnly);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(qtWidget(f.Label2))->text(QAccessible::Name),
               QString::fromUtf8("Rivien määrä: 0"));
     QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(qtWidget(f.Edit1));
     EXPECT_EQ(entry->role(), QAccessible::EditableText);
     EXPECT_EQ(entry->text(QAccessible::Value), "KUSTI POLKEE");
     EXPECT_TRUE(entry->state().focused);
+}
+
+TEST_F(WindowTest, AssistiveTechnologyFindsEveryControlByNameAndNoDecoration) {
+    TForm1& f = form();
+    typeKeys("kusti polkee");
+    tick();
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(qtClient(f));
+    ASSERT_NE(client, nullptr);
+    QStringList listed;
+    for (int i = 0; i < client->childCount(); ++i) {
+        QAccessibleInterface* child = client->child(i);
+        ASSERT_NE(child, nullptr);
+        const QString name = child->object()->objectName();
+        listed << name;
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << name.toStdString();
+        EXPECT_EQ(client->indexOfChild(child), i) << name.toStdString();
+    }
+    for (const char* shown : {"Edit1", "Edit2", "ListBox1", "Image1", "BitBtn2", "Label2", "SB1"})
+        EXPECT_TRUE(listed.contains(shown)) << shown;
+    const plat::Control* decorations[] = {f.Bevel1, f.Bevel2, f.Bevel3, f.Bevel4,
+                                          f.Bevel5, f.Bevel6, f.Bevel7, f.Shape1};
+    for (const plat::Control* d : decorations) {
+        EXPECT_FALSE(listed.contains(QString::fromStdString(d->Name))) << d->Name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(qtWidget(d));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->state().invisible) << d->Name;
+        EXPECT_EQ(client->indexOfChild(a), -1) << d->Name;
+    }
 }
 
 TEST_F(WindowTest, ArtworkHasItsSizesAndImageCounts) {

@@ -55,6 +55,7 @@ void TForm1::createComponents() {
     Bevel2->SetBounds(224, 32, 249, 313);
     Image1 = make<plat::Image>("Image1");
     Image1->SetBounds(8, 136, 201, 201);
+    Image1->setAccessibleName("Sananmuunnoskuva");
     Bevel6 = make<Bevel>("Bevel6", Bevel::Shape::Box, Bevel::Style::Raised);
     Bevel6->SetBounds(8, 136, 201, 201);
     Bevel5 = make<Bevel>("Bevel5");
@@ -71,11 +72,14 @@ void TForm1::createComponents() {
     Edit2 = make<plat::StaticText>("Edit2");
     Edit2->SetBounds(12, 94, 195, 16);
     Edit2->SetHint(" Sananmuunnoksen n\xE4ytt\xF6ruutu");
+    // The fields are named as the buttons' hints call them.
+    Edit2->setAccessibleName("Alakentt\xE4");
     Edit2->setColors(kDisplayColor, Qt::black);
 
     ListBox1 = make<plat::ListBox>("ListBox1");
     ListBox1->SetBounds(232, 64, 233, 273);
     ListBox1->SetHint(" Voit vied\xE4 rivin tuplaklikkaamalla leikep\xF6yd\xE4lle");
+    ListBox1->setAccessibleName("Lista");
     ListBox1->SetColor(kListColor);
     ListBox1->SetItemHeight(13);
 
@@ -83,6 +87,7 @@ void TForm1::createComponents() {
     Edit1->SetBounds(8, 38, 201, 21);
     Edit1->SetHint("Kirjoita kentt\xE4\xE4n kaksi sanaa, erota sanat yhdell\xE4 v\xE4lily\xF6nnill\xE4. "
                    "T\xE4st\xE4 kent\xE4st\xE4 sanat vied\xE4\xE4n listaan.");
+    Edit1->setAccessibleName("Yl\xE4kentt\xE4");
     Edit1->SetColor(kEntryColor);
     Edit1->SetCharCase(plat::Edit::CharCase::Upper);
 
@@ -110,6 +115,7 @@ void TForm1::createComponents() {
 
     SB1 = make<plat::StatusBar>("SB1");
     SB1->SetBounds(0, 346, 473, 20);
+    SB1->setAccessibleName("Tilarivi");
 
     auto indicator = [this](const char* name, int l, int t, int w, int h, const std::string& hint) {
         auto* s = make<plat::StaticText>(name);
