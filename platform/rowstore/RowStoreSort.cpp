@@ -147,6 +147,44 @@ void sortFromScratch(SortRow* scratch, SortRow* rows, std::size_t n, unsigned b)
     }
 }
 
+// Above this many rows a run is dealt into its parts by one key byte in place, so that the room
+// to sort in stays small (it stays in the cache, and a thread's share of the memory stays low).
+constexpr std::size_t kLargeRun = 16 * 1024;
+
+// As sortInPlace with scratch room for kLargeRun rows, for any number of rows: a run too large is
+// first dealt by byte b in place (each row swapped straight to its part), and each part sorted
+// the same way.
+void sortLarge(SortRow* rows, SortRow* scratch, std::size_t n, unsigned b) {
+    for (; n > kLargeRun && b < 16; ++b) {
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[keyByte(rows[i], b)];
+        if (count[keyByte(rows[0], b)] == n)
+            continue;
+        std::size_t head[256], end[256];
+        for (std::size_t v = 0, sum = 0; v < 256; ++v) {
+            head[v] = sum;
+            sum += count[v];
+            end[v] = sum;
+        }
+        for (unsigned v = 0; v < 256; ++v)
+            while (head[v] < end[v]) {
+                SortRow r = rows[head[v]];
+                for (unsigned d; (d = keyByte(r, b)) != v;)
+                    std::swap(r, rows[head[d]++]);
+                rows[head[v]++] = r;
+            }
+        for (std::size_t v = 0, at = 0; v < 256; at += count[v++])
+            if (count[v] > 1)
+                sortLarge(rows + at, scratch, count[v], b + 1);
+        return;
+    }
+    if (n > kLargeRun)
+        std::sort(rows, rows + n, ByPrefix()); // all sixteen bytes agree
+    else
+        sortInPlace(rows, scratch, n, b);
+}
+
 // The rows by their first two key bytes: 65536 buckets, filled by every part at once, and each
 // sorted on its own by whichever thread is free, the largest first.
 constexpr std::size_t kBuckets = 1 << 16;
@@ -217,18 +255,16 @@ PagedArray<SortRow> sortByBuckets(const Parts& parts, PagedArray<SortRow> rows, 
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return first[a + 1] - first[a] > first[b + 1] - first[b];
     });
-    // Each thread sorts with room of its own, as large as the largest bucket it takes, its first.
+    // Each thread sorts with room of its own for the few rows that sortLarge leaves at a time.
     std::atomic<std::size_t> next{0};
     runParallel(threads, [&](std::size_t) {
-        PagedArray<SortRow> scratch;
+        std::vector<SortRow> scratch(kLargeRun);
         for (std::size_t i; (i = next++) < order.size();) {
             const std::size_t k = order[i];
             const std::size_t n = first[k + 1] - first[k];
             if (progress && i % 256 == 0)
                 progress->check();
-            if (scratch.size() < n)
-                scratch = PagedArray<SortRow>(n);
-            sortInPlace(rows.data() + first[k], scratch.data(), n, 2);
+            sortLarge(rows.data() + first[k], scratch.data(), n, 2);
         }
     });
     return rows;
