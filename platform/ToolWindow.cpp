@@ -8,6 +8,7 @@
 
 #include <QAccessibleWidget>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
@@ -175,6 +176,10 @@ void ToolWindow::SetRowCount(int rows) {
     bold_.resize(n, false);
     if (!view_)
         return;
+    // A current row that goes takes the highlight along, as rows that come have none; Qt would
+    // move it onto a row that stays.
+    if (ItemIndex() >= rows)
+        table_->selectionModel()->clear();
     while (table_->topLevelItemCount() > rows)
         delete table_->takeTopLevelItem(table_->topLevelItemCount() - 1);
     while (table_->topLevelItemCount() < rows)

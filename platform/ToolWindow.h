@@ -25,6 +25,7 @@ public:
 
     void SetCaption(const std::string& caption);
     void setColumns(const std::vector<std::string>& titles);
+    // Rows taken away take the current row along when it is among them: none is current then.
     void SetRowCount(int rows);
     int RowCount() const { return static_cast<int>(cells_.size()); }
     const std::string& cell(int row, int column) const;

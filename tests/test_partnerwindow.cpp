@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 using namespace testing_support;
 
@@ -153,6 +155,65 @@ TEST_F(PartnerWindowTest, ChoosingAPartnerWritesThePairAsIfTyped) {
     partnersShown();
     doubleClick(ruleRows);
     EXPECT_EQ(f.Edit1->Text(), "XYZZYO");
+}
+
+TEST_F(PartnerWindowTest, RowsThatReplaceTheHighlightedOneComeWithoutHighlight) {
+    TForm1& f = form();
+    auto keyboardToTable = [&] {
+        QTest::keyClick(focused(), Qt::Key_F6);
+        return waitFor([&] { return focused() == table(); });
+    };
+    auto highlight = [&](int row) {
+        ASSERT_TRUE(keyboardToTable());
+        while (f.Ehdotukset->ItemIndex() < row)
+            QTest::keyClick(table(), Qt::Key_Down);
+    };
+    struct Case {
+        const char* how;
+        std::function<void(int row)> choose;
+    };
+    const std::vector<Case> cases = {
+        {"Enter",
+         [&](int row) {
+             highlight(row);
+             QTest::keyClick(table(), Qt::Key_Return);
+         }},
+        {"double click", [&](int row) { doubleClick(row); }},
+    };
+    openWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        typeInEntry("ILTA");
+        partnersShown();
+        c.choose(rowOf("KESKEN"));
+        ASSERT_EQ(f.Edit1->Text(), "ILTA KESKEN");
+        ASSERT_TRUE(waitFor([&] { return focused() == qtWidget(f.Edit1); }));
+        ASSERT_EQ(rowCount(), ruleRows);
+        EXPECT_EQ(f.Ehdotukset->ItemIndex(), -1);
+        EXPECT_TRUE(table()->selectedItems().isEmpty());
+        // The keyboard given to the window again starts on the first row, as with fresh rows.
+        ASSERT_TRUE(keyboardToTable());
+        EXPECT_EQ(f.Ehdotukset->ItemIndex(), 0);
+        QTest::keyClick(table(), Qt::Key_Escape);
+        ASSERT_TRUE(press(f.tyhjenna));
+    }
+
+    // A newer word's partners replace the older's, highlight and all; a rule keeps its row.
+    typeInEntry("ILTA");
+    partnersShown();
+    highlight(rowOf("MUKAVA"));
+    QTest::keyClick(table(), Qt::Key_Escape);
+    typeInEntry("A");
+    EXPECT_EQ(f.Ehdotukset->ItemIndex(), -1);
+    partnersShown();
+    EXPECT_EQ(f.Ehdotukset->ItemIndex(), -1);
+    f.Edit1->SetText("ILTA");
+    partnersShown();
+    highlight(1);
+    QTest::keyClick(table(), Qt::Key_Escape);
+    typeInEntry("A");
+    partnersShown();
+    EXPECT_EQ(f.Ehdotukset->ItemIndex(), 1);
 }
 
 TEST_F(PartnerWindowTest, TheListsWordsArePartnersToo) {
