@@ -258,7 +258,8 @@ PagedArray<SortRow> sortByBuckets(const Parts& parts, PagedArray<SortRow> rows, 
     // Each thread sorts with room of its own for the few rows that sortLarge leaves at a time.
     std::atomic<std::size_t> next{0};
     runParallel(threads, [&](std::size_t) {
-        std::vector<SortRow> scratch(kLargeRun);
+        // Not from the heap: a thread that allocates gets a heap of its own, which keeps memory.
+        const PagedArray<SortRow> scratch(kLargeRun);
         for (std::size_t i; (i = next++) < order.size();) {
             const std::size_t k = order[i];
             const std::size_t n = first[k + 1] - first[k];
