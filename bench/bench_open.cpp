@@ -164,11 +164,18 @@ BENCHMARK(BM_OpenPinnedAgainstSortF)
     ->Unit(benchmark::kMillisecond);
 
 // What the measuring process does: the resident memory that opening path adds, in kB, with the
-// list still open.
-double measureOpen(const std::string& path) {
-    const auto before = static_cast<double>(statusKilobytes("VmRSS:"));
+// list still open, in all and of it the process's own (not pages of files such as ICU's data,
+// which every process that collates shares).
+struct Held {
+    double all = 0, own = 0;
+};
+
+Held measureOpen(const std::string& path) {
+    const auto all = static_cast<double>(statusKilobytes("VmRSS:"));
+    const auto own = static_cast<double>(statusKilobytes("RssAnon:"));
     const std::unique_ptr<plat::RowStore> store = velmo::loadListFile(path);
-    return static_cast<double>(statusKilobytes("VmRSS:")) - before;
+    return {static_cast<double>(statusKilobytes("VmRSS:")) - all,
+            static_cast<double>(statusKilobytes("RssAnon:")) - own};
 }
 
 // Measured by a process of its own (this program, started again), so that what the other
@@ -178,16 +185,17 @@ void BM_MemoryAfterOpen(benchmark::State& state) {
     for (auto _ : state) {
         const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure-open " + f.list;
         FILE* child = popen(command.c_str(), "r");
-        double kilobytes = 0;
-        const bool read = child && std::fscanf(child, "%lf", &kilobytes) == 1;
+        Held kilobytes;
+        const bool read = child && std::fscanf(child, "%lf %lf", &kilobytes.all, &kilobytes.own) == 2;
         if (child)
             pclose(child);
         if (!read) {
             state.SkipWithError("the measuring process failed");
             return;
         }
-        state.counters["held_MB"] = kilobytes * 1024 / 1e6;
-        state.counters["held_per_file"] = kilobytes * 1024 / static_cast<double>(f.bytes);
+        state.counters["held_MB"] = kilobytes.all * 1024 / 1e6;
+        state.counters["held_per_file"] = kilobytes.all * 1024 / static_cast<double>(f.bytes);
+        state.counters["own_per_file"] = kilobytes.own * 1024 / static_cast<double>(f.bytes);
     }
     addContext(state, f.bytes);
 }
@@ -202,7 +210,8 @@ BENCHMARK(BM_MemoryAfterOpen)
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--measure-open") {
-        std::printf("%f\n", measureOpen(argv[2]));
+        const Held held = measureOpen(argv[2]);
+        std::printf("%f %f\n", held.all, held.own);
         return 0;
     }
     benchmark::Initialize(&argc, argv);
