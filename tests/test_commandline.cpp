@@ -111,8 +111,7 @@ TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     const QString listPath = QDir(dir.path()).filePath("lista.txt");
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", server->display());
+    QProcessEnvironment env = server->environment(QProcessEnvironment::systemEnvironment());
     env.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());

@@ -56,10 +56,9 @@ protected:
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         ASSERT_TRUE(home_.isValid());
-        env_ = QProcessEnvironment::systemEnvironment();
         server_ = std::make_unique<VirtualDisplay>(kScreen);
         ASSERT_FALSE(server_->display().isEmpty()) << "no X server";
-        env_.insert("DISPLAY", server_->display());
+        env_ = server_->environment(QProcessEnvironment::systemEnvironment());
         env_.insert("HOME", home_.path());
         env_.insert("XDG_CONFIG_HOME", home_.path());
         // The program draws on that server, whatever platform the test itself runs on.

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvoikko-dev libvoikko1 voikko-fi dict-freedict-fin-eng
   fonts-liberation qt6-translations-l10n
-  xvfb xauth x11-utils openbox xdotool
+  xvfb xauth x11-utils openbox xdotool dbus-daemon
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
   desktop-file-utils appstream file dpkg-dev
   locales

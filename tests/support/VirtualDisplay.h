@@ -1,7 +1,10 @@
 #pragma once
-// A virtual X server of the test's own (Xvfb), ended with the test's process.
+// A virtual X server of the test's own (Xvfb) and a session bus beside it, as a desktop has, both
+// ended with the test's process. Without a bus, a program on the display starts one itself
+// (libdbus forks from a thread), which under the address sanitizer can hang the child it forks.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 
@@ -9,7 +12,8 @@ namespace testing_support {
 
 class VirtualDisplay {
 public:
-    // Starts the server and waits, however long it takes, until it reports its display or ends.
+    // Starts the server and the bus and waits, however long it takes, until each reports its
+    // address or ends.
     explicit VirtualDisplay(QSize screen = {1280, 1024});
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -18,10 +22,14 @@ public:
     // ":N"; empty when the server did not come up.
     const QString& display() const { return display_; }
     qint64 pid() const { return process_.processId(); }
+    // env with DISPLAY and the session bus of this server, for a program to run on it.
+    QProcessEnvironment environment(QProcessEnvironment env) const;
 
 private:
     QProcess process_;
+    QProcess bus_;
     QString display_;
+    QString busAddress_;
 };
 
 } // namespace testing_support
