@@ -94,72 +94,49 @@ unsigned keyByte(const SortRow& r, unsigned b) {
 // Below this many rows a comparison sort is quicker than another pass of counting.
 constexpr std::size_t kSmallRun = 128;
 
-void sortFromScratch(SortRow* scratch, SortRow* rows, std::size_t n, unsigned b);
-
-// Sorts rows[0, n), whose keys agree before byte b, in place, by their key bytes from b on and
-// then by place; scratch has room for n rows. Each pass moves the rows to the other array by byte
-// b, and the next pass moves them back.
-void sortInPlace(SortRow* rows, SortRow* scratch, std::size_t n, unsigned b) {
-    for (;; ++b) {
-        if (n <= kSmallRun || b == 16) {
-            std::sort(rows, rows + n, ByPrefix());
-            return;
-        }
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[keyByte(rows[i], b)];
-        if (count[keyByte(rows[0], b)] == n)
-            continue; // all agree at b as well
-        std::size_t at[256];
-        for (std::size_t v = 0, sum = 0; v < 256; sum += count[v++])
-            at[v] = sum;
-        for (std::size_t i = 0; i < n; ++i)
-            scratch[at[keyByte(rows[i], b)]++] = rows[i];
-        for (std::size_t v = 0, first = 0; v < 256; first += count[v++])
-            if (count[v] != 0)
-                sortFromScratch(scratch + first, rows + first, count[v], b + 1);
-        return;
-    }
+// Counts rows[0, n) by key byte b; false when all have the same byte there.
+bool countByByte(const SortRow* rows, std::size_t n, unsigned b, std::size_t (&count)[256]) {
+    std::fill(std::begin(count), std::end(count), 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++count[keyByte(rows[i], b)];
+    return count[keyByte(rows[0], b)] != n;
 }
 
-// As sortInPlace, for rows that lie in scratch[0, n) and are to end sorted in rows[0, n).
-void sortFromScratch(SortRow* scratch, SortRow* rows, std::size_t n, unsigned b) {
-    for (;; ++b) {
-        if (n <= kSmallRun || b == 16) {
-            std::copy(scratch, scratch + n, rows);
-            std::sort(rows, rows + n, ByPrefix());
-            return;
-        }
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[keyByte(scratch[i], b)];
-        if (count[keyByte(scratch[0], b)] == n)
+// Sorts the n rows of from, whose keys agree before byte b, by their key bytes from b on and then
+// by place; other has room for n rows. Each pass moves the rows to the other array by byte b, and
+// the next pass moves them back; the rows end in from when home is set, in other when not.
+void radixSort(SortRow* from, SortRow* other, std::size_t n, unsigned b, bool home) {
+    std::size_t count[256];
+    for (; n > kSmallRun && b < 16; ++b) {
+        if (!countByByte(from, n, b, count))
             continue;
         std::size_t at[256];
         for (std::size_t v = 0, sum = 0; v < 256; sum += count[v++])
             at[v] = sum;
         for (std::size_t i = 0; i < n; ++i)
-            rows[at[keyByte(scratch[i], b)]++] = scratch[i];
+            other[at[keyByte(from[i], b)]++] = from[i];
         for (std::size_t v = 0, first = 0; v < 256; first += count[v++])
             if (count[v] != 0)
-                sortInPlace(rows + first, scratch + first, count[v], b + 1);
+                radixSort(other + first, from + first, count[v], b + 1, !home);
         return;
     }
+    SortRow* out = home ? from : other;
+    if (!home)
+        std::copy(from, from + n, other);
+    std::sort(out, out + n, ByPrefix());
 }
 
 // Above this many rows a run is dealt into its parts by one key byte in place, so that the room
 // to sort in stays small (it stays in the cache, and a thread's share of the memory stays low).
 constexpr std::size_t kLargeRun = 16 * 1024;
 
-// As sortInPlace with scratch room for kLargeRun rows, for any number of rows: a run too large is
+// As radixSort into rows, with scratch room for kLargeRun rows, for any number of rows: a run too large is
 // first dealt by byte b in place (each row swapped straight to its part), and each part sorted
 // the same way.
 void sortLarge(SortRow* rows, SortRow* scratch, std::size_t n, unsigned b) {
+    std::size_t count[256];
     for (; n > kLargeRun && b < 16; ++b) {
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[keyByte(rows[i], b)];
-        if (count[keyByte(rows[0], b)] == n)
+        if (!countByByte(rows, n, b, count))
             continue;
         std::size_t head[256], end[256];
         for (std::size_t v = 0, sum = 0; v < 256; ++v) {
@@ -182,7 +159,7 @@ void sortLarge(SortRow* rows, SortRow* scratch, std::size_t n, unsigned b) {
     if (n > kLargeRun)
         std::sort(rows, rows + n, ByPrefix()); // all sixteen bytes agree
     else
-        sortInPlace(rows, scratch, n, b);
+        radixSort(rows, scratch, n, b, true);
 }
 
 // The rows by their first two key bytes: 65536 buckets, filled by every part at once, and each
