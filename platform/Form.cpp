@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/Application.h"
 #include "platform/Centring.h"
 #include "platform/Graphics.h"
@@ -131,11 +132,7 @@ QAccessibleInterface* accessibleClient(const QString&, QObject* object) {
 } // namespace
 
 Form::Form(const std::string& name) : Control(*this, new FormWindow(this), name) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleClient);
-        return true;
-    }();
-    (void)accessible;
+    installAccessibleFactory(accessibleClient);
     client_ = new ClientArea(this, window());
     client_->setObjectName(QString::fromStdString(name) + "Client");
     window()->setCentralWidget(client_);

@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/Application.h"
 #include "platform/DevicePixels.h"
 #include "platform/Form.h"
@@ -125,11 +126,7 @@ bool isDecoration(const QObject* object) {
 
 GraphicControl::GraphicControl(Form& owner, QWidget* view, const std::string& name)
     : Control(owner, view, name) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleGraphic);
-        return true;
-    }();
-    (void)accessible;
+    installAccessibleFactory(accessibleGraphic);
 }
 
 Bevel::Bevel(Form& owner, const std::string& name, Shape shape, Style style)

@@ -1,5 +1,6 @@
 #include "platform/StaticText.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/DevicePixels.h"
 #include "platform/Form.h"
 #include "platform/text/AccelText.h"
@@ -112,11 +113,7 @@ QAccessibleInterface* accessibleText(const QString&, QObject* object) {
 
 StaticText::StaticText(Form& owner, const std::string& name)
     : Control(owner, new TextView(parentView(owner)), name) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleText);
-        return true;
-    }();
-    (void)accessible;
+    installAccessibleFactory(accessibleText);
     widget()->setAutoFillBackground(false);
 }
 

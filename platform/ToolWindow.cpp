@@ -1,5 +1,6 @@
 #include "platform/ToolWindow.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/Application.h"
 #include "platform/Centring.h"
 #include "platform/Form.h"
@@ -88,11 +89,7 @@ ToolWindow::~ToolWindow() {
 void ToolWindow::makeView() {
     if (view_)
         return;
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleToolWindow);
-        return true;
-    }();
-    (void)accessible;
+    installAccessibleFactory(accessibleToolWindow);
     view_ = new ToolWindowView(owner_.window());
     view_->setObjectName(QString::fromStdString(Name));
     view_->setWindowTitle(win1252::toQt(caption_));
