@@ -67,9 +67,16 @@ protected:
         const auto matches = startingWith(menu->actions(), letter);
         if (matches.size() == 1) {
             QAction* chosen = matches.front();
-            for (QWidget* w = menu; qobject_cast<QMenu*>(w);
-                 w = qobject_cast<QMenu*>(w->parentWidget()) ? w->parentWidget() : nullptr)
+            QWidget* w = menu;
+            for (; qobject_cast<QMenu*>(w); w = w->parentWidget())
                 w->hide();
+            // A menu opened from the bar's keyboard highlight leaves the bar holding the
+            // keyboard; as a chosen item does, it goes back where it was before the highlight,
+            // and a dialog the item opens gives it back there.
+            if (auto* bar = qobject_cast<QMenuBar*>(w); bar && bar->hasFocus()) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            }
             if (chosen->isEnabled())
                 chosen->trigger();
         } else if (matches.size() > 1) {

@@ -119,3 +119,49 @@ TEST_F(DialogKeysTest, ALetterOnAFocusedButtonPressesTheButtonItBelongsTo) {
     EXPECT_EQ(conversions, 0);
     EXPECT_EQ(clears, 0);
 }
+
+TEST_F(DialogKeysTest, AfterADialogChosenByAMenuLetterTheKeyboardIsBackInTheEntry) {
+    TForm1& f = form();
+    // Each route ends where a letter chooses the item; the Return before it opens the menu that
+    // the two Alt+T highlighted.
+    struct Case {
+        const char* route;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const std::string& text;
+    };
+    const std::vector<Case> cases = {
+        {"Alt+T, Alt+T, Return, o",
+         {{Qt::Key_T, Qt::AltModifier}, {Qt::Key_T, Qt::AltModifier}, {Qt::Key_Return, {}}, {Qt::Key_O, {}}},
+         velmo::HelpText},
+        {"Alt+T, Alt+T, Return, t",
+         {{Qt::Key_T, Qt::AltModifier}, {Qt::Key_T, Qt::AltModifier}, {Qt::Key_Return, {}}, {Qt::Key_T, {}}},
+         velmo::AboutText},
+        {"Alt+T, Alt+M, p",
+         {{Qt::Key_T, Qt::AltModifier}, {Qt::Key_M, Qt::AltModifier}, {Qt::Key_P, {}}},
+         velmo::MsgNoSelection},
+        {"Alt+M, p", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_P, {}}}, velmo::MsgNoSelection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        QTest::mouseClick(entry(), Qt::LeftButton);
+        f.Edit1->Clear();
+        auto type = [&] {
+            for (auto [key, modifiers] : c.keys) {
+                // The key goes where the keyboard is: an open menu, else the focused widget.
+                QWidget* to = QApplication::activePopupWidget();
+                if (!to && !(to = QApplication::focusWidget()))
+                    return ADD_FAILURE() << "nothing has the keyboard";
+                QTest::keyClick(to, key, modifiers);
+            }
+        };
+        EXPECT_EQ(dialogsAnswered(type, Qt::Key_Return), 1);
+        ASSERT_TRUE(plat::MessageDialog::last());
+        EXPECT_EQ(plat::MessageDialog::last()->text, c.text);
+        // The window manager gives the window back its focus once the dialog has gone.
+        qtWindow(f)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(qtWindow(f)));
+        EXPECT_EQ(focused(), entry());
+        typeKeys("q");
+        EXPECT_EQ(f.Edit1->Text(), "Q");
+    }
+}
