@@ -50,7 +50,9 @@ int runWindowProgram(const char* argv0, const std::string& listFile, const std::
     char name[] = "velmo2";
     int qtArgc = 1;
     char* qtArgv[] = {argv0 ? const_cast<char*>(argv0) : name, nullptr};
-    QApplication qt(qtArgc, qtArgv);
+    const std::unique_ptr<QApplication> qt = plat::makeQApplication(
+        qtArgc, qtArgv,
+        "velmo2: ikkunaa ei voi n\xE4ytt\xE4\xE4, koska n\xE4ytt\xF6\xF6n ei saada yhteytt\xE4\n");
     startWarmUp();
     // Wayland names the window's program by its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));

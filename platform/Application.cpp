@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Form.h"
+#include "platform/ProgramArguments.h"
 #include "platform/StandardIcons.h"
 #include "platform/text/Win1252.h"
 
@@ -15,7 +16,10 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <cstdlib>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -153,6 +157,43 @@ void Application::HandleException(const std::string& message) {
     box.exec();
     if (active)
         active->activateWindow();
+}
+
+namespace {
+
+// What Qt says while the application object is made, held back until it is known whether the
+// start failed.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::mutex heldLock;
+std::vector<HeldMessage> held;
+std::string noDisplayText;
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Qt gives up on a platform it cannot start with a fatal message; an abort would follow.
+    if (type == QtFatalMsg) {
+        printError(noDisplayText);
+        std::_Exit(1);
+    }
+    const std::lock_guard lock(heldLock);
+    held.push_back({type, context.category ? context.category : "", text});
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> makeQApplication(int& argc, char** argv, const std::string& noDisplay) {
+    noDisplayText = noDisplay;
+    const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
+    auto qt = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    const std::lock_guard lock(heldLock);
+    for (const HeldMessage& m : held)
+        previous(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+    held.clear();
+    return qt;
 }
 
 } // namespace plat

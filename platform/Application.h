@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -98,6 +99,11 @@ public:
     static bool dropNextAnswer();
     static std::optional<std::string> last();
 };
+
+// Makes the process's QApplication. Where Qt finds no display to show windows on, the process
+// ends with exit code 1 after noDisplay (Windows-1252) on standard error, not with Qt's messages
+// and an abort; the messages of a start that succeeds are passed on as they came.
+std::unique_ptr<QApplication> makeQApplication(int& argc, char** argv, const std::string& noDisplay);
 
 // Shorthand for Application::instance().dispatch(...).
 template <typename F> void dispatch(F&& handler) {

@@ -215,6 +215,42 @@ TEST(CommandLineOutput, AFullDiskIsAFailure) {
     }
 }
 
+// Started where no window can be shown (no display, or one that is not there), the program says
+// so in one line of its own and fails; it does not abort with Qt's messages.
+TEST(CommandLineWithoutDisplay, SaysSoInOneLineAndFails) {
+    struct Case {
+        const char* what;
+        const char* platform;
+        const char* display; // nullptr: none set
+        QStringList arguments;
+    };
+    const std::vector<Case> cases = {
+        {"no DISPLAY", "xcb", nullptr, {}},
+        {"a display that is not there", "xcb", ":9999", {}},
+        {"a list file named", "xcb", nullptr, {"lista.txt"}},
+        {"a display server that is not installed", "wayland", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        env.insert("QT_QPA_PLATFORM", c.platform);
+        if (c.display)
+            env.insert("DISPLAY", c.display);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        testing_support::endWithThisProcess(program);
+        program.start(VELMO2_EXECUTABLE, c.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardOutput(), "");
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()),
+                  QString::fromUtf8("velmo2: ikkunaa ei voi näyttää, koska näyttöön ei saada yhteyttä\n"));
+    }
+}
+
 // The name handed over by the system becomes the full path that Open would have been given.
 TEST(ArgumentFilePath, IsTheFullPathOfTheNamedFile) {
     const QString cwd = QDir::currentPath();
