@@ -1,9 +1,10 @@
 #include "app/Batch.h"
 
-#include "platform/ProgramArguments.h"
+#include "platform/files/ProgramArguments.h"
 #include "platform/speller/Speller.h"
 #include "platform/text/Win1252.h"
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
+#include "words/WordTexts.h"
 
 #include <QStringDecoder>
 
@@ -14,8 +15,6 @@
 namespace velmo {
 
 namespace {
-
-constexpr const char* kCannotApply = "\x97"; // an em dash
 
 // The whole of a file, or nothing when it cannot be read.
 std::optional<std::string> readAll(std::FILE* f) {
@@ -66,7 +65,7 @@ std::string convertLines(std::string_view text, const Dictionary& dictionary) {
         // As the entry holds it: upper case.
         for (const Suggestion& s : suggestionsFor(plat::win1252::upper(line), dictionary)) {
             out += '\t';
-            out += s.result ? *s.result : kCannotApply;
+            out += s.result ? *s.result : CannotApplyText;
             out += '\t';
             out += marksText(s.words);
         }

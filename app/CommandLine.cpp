@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "platform/ProgramArguments.h"
+#include "platform/files/ProgramArguments.h"
 
 #include <set>
 #include <utility>

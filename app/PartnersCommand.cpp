@@ -2,7 +2,7 @@
 
 #include "platform/speller/Speller.h"
 #include "platform/text/Win1252.h"
-#include "ui/Messages.h"
+#include "words/WordTexts.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ std::string problemText(PartnerWordProblem problem, const std::string& word) {
 } // namespace
 
 CommandOutput partnersCommand(const std::string& argument, const std::string& indexPath) {
-    const std::string word = upperWord(plat::win1252::fromQt(QString::fromLocal8Bit(argument)));
+    const std::string word = plat::win1252::upper(plat::win1252::fromQt(QString::fromLocal8Bit(argument)));
     if (const auto problem = partnerWordProblem(word); problem != PartnerWordProblem::None)
         return {2, "", kName + problemText(problem, word) + "\n"};
     const auto lexicon = readDictionaryLexicon(indexPath);

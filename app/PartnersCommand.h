@@ -2,7 +2,7 @@
 // velmo2 --parit SANA: the ranked partners of one word on standard output, one a line, the partner
 // and the careful result parted by a tab. No window and no display.
 
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
 
 #include <string>
 

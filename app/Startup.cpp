@@ -1,14 +1,12 @@
 #include "app/Startup.h"
 
 #include "platform/Application.h"
-#include "platform/ProgramArguments.h"
 #include "platform/WarmUp.h"
+#include "platform/files/ProgramArguments.h"
 #include "platform/print/Printer.h"
 #include "platform/rowstore/RowCollator.h"
 #include "ui/Artwork.h"
 #include "ui/Form1.h"
-
-#include <QApplication>
 
 #include <memory>
 
@@ -46,19 +44,14 @@ int runProgram(const std::string& listFile) {
 }
 
 int runWindowProgram(const char* argv0, const std::string& listFile, const std::function<void()>& whenMade) {
-    // Qt sees only the program's name: none of its options may change the window.
-    char name[] = "velmo2";
-    int qtArgc = 1;
-    char* qtArgv[] = {argv0 ? const_cast<char*>(argv0) : name, nullptr};
-    const std::unique_ptr<QApplication> qt = plat::makeQApplication(
-        qtArgc, qtArgv,
-        "velmo2: ikkunaa ei voi n\xE4ytt\xE4\xE4, koska n\xE4ytt\xF6\xF6n ei saada yhteytt\xE4\n");
-    startWarmUp();
-    // Wayland names the window's program by its desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral(VELMO_DESKTOP_ID));
-    if (whenMade)
-        whenMade();
-    return runProgram(listFile);
+    return plat::runInToolkit(
+        argv0, VELMO_DESKTOP_ID,
+        "velmo2: ikkunaa ei voi n\xE4ytt\xE4\xE4, koska n\xE4ytt\xF6\xF6n ei saada yhteytt\xE4\n", [&] {
+            startWarmUp();
+            if (whenMade)
+                whenMade();
+            return runProgram(listFile);
+        });
 }
 
 } // namespace velmo

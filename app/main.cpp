@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/PartnersCommand.h"
 #include "app/Startup.h"
-#include "platform/ProgramArguments.h"
+#include "platform/files/ProgramArguments.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "FinnishRows.h"
 #include "app/Batch.h"
 #include "platform/speller/Speller.h"
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
 
 #include <QApplication>
 #include <QFile>

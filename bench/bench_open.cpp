@@ -5,7 +5,7 @@
 
 #include "FinnishRows.h"
 #include "ProcessStatus.h"
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
 #include "tests/support/ListFileBytes.h"

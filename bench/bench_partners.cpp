@@ -12,7 +12,7 @@
 #include "platform/Menu.h"
 #include "platform/ToolWindow.h"
 #include "platform/speller/Speller.h"
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
 
 #include <QApplication>
 

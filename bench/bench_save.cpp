@@ -4,7 +4,7 @@
 
 #include "BenchWindow.h"
 #include "FinnishRows.h"
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"

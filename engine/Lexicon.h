@@ -1,7 +1,7 @@
 #pragma once
 // The words a partner is looked for among: upper-case Windows-1252 single words, sorted and without
 // repeats, in runs that share their leading consonants and first vowel (their head). Pure text
-// work; the caller reads the files.
+// work: the word sources read the files.
 
 #include "engine/Letters.h"
 
@@ -12,10 +12,8 @@
 
 namespace velmo {
 
-// The single-word headwords of a dictd index (UTF-8 lines: headword, tab, offset, tab, length),
-// upper-case; headwords of several words, with digits or punctuation, with letters the code page
-// lacks, and the index's own entries (00database...) are left out.
-std::vector<std::string> indexHeadwords(std::string_view index);
+// Whether a word (upper case) may be a lexicon's: letters alone, a vowel among them.
+bool isLexiconWord(std::string_view word);
 
 // The words of a list row (parted by spaces), upper-case, those of letters alone.
 void addRowWords(std::string_view row, std::vector<std::string>& words);

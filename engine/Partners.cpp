@@ -1,5 +1,7 @@
 #include "engine/Partners.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <algorithm>
 #include <barrier>
 #include <thread>
@@ -159,7 +161,7 @@ WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& rea
         return kind;
     auto members = [](const Reading& r) { return std::count(r.structure.begin(), r.structure.end(), '='); };
     kind.inflected = std::none_of(readings.begin(), readings.end(),
-                                  [&](const Reading& r) { return upperWord(r.baseForm) == word; });
+                                  [&](const Reading& r) { return plat::win1252::upper(r.baseForm) == word; });
     kind.nameOnly = nameOnlyOfReadings(readings);
     kind.compound =
         std::none_of(readings.begin(), readings.end(), [&](const Reading& r) { return members(r) <= 1; });

@@ -381,16 +381,6 @@ std::vector<Suggestion> suggestionsFor(const std::string& text, const WordTest& 
     return suggestionsFor(text, Dictionary{isWord, {}, {}});
 }
 
-std::string marksText(const std::vector<WordMark>& words) {
-    std::string marks;
-    for (WordMark m : words) {
-        if (!marks.empty())
-            marks += ", ";
-        marks += m == WordMark::Yes ? "kyll\xE4" : m == WordMark::Name ? "nimi" : "ei";
-    }
-    return marks;
-}
-
 bool allWords(const Suggestion& suggestion) {
     if (suggestion.words.empty())
         return false;

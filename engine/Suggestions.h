@@ -61,8 +61,6 @@ struct Suggestion {
 std::vector<Suggestion> suggestionsFor(const std::string& text, const Dictionary& dictionary);
 std::vector<Suggestion> suggestionsFor(const std::string& text, const WordTest& isWord);
 
-// The marks as the window shows them: "kyllä", "nimi" or "ei" for each word, parted by ", ".
-std::string marksText(const std::vector<WordMark>& words);
 // Whether every word of a checked result passed the check, as a name or not.
 bool allWords(const Suggestion& suggestion);
 

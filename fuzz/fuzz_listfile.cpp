@@ -1,7 +1,7 @@
 // The list file reader against a byte-at-a-time reference, and rows written out and read back,
 // in memory and through a real file.
 
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/files/FileRead.h"
 #include "tests/support/ListFileBytes.h"
 

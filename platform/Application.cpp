@@ -196,4 +196,15 @@ std::unique_ptr<QApplication> makeQApplication(int& argc, char** argv, const std
     return qt;
 }
 
+int runInToolkit(const char* argv0, const std::string& desktopEntry, const std::string& noDisplay,
+                 const std::function<int()>& run) {
+    char name[] = "velmo2";
+    int qtArgc = 1;
+    char* qtArgv[] = {argv0 ? const_cast<char*>(argv0) : name, nullptr};
+    const std::unique_ptr<QApplication> qt = makeQApplication(qtArgc, qtArgv, noDisplay);
+    // Wayland names the window's program by its desktop entry.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(desktopEntry));
+    return run();
+}
+
 } // namespace plat

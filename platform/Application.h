@@ -105,6 +105,12 @@ public:
 // and an abort; the messages of a start that succeeds are passed on as they came.
 std::unique_ptr<QApplication> makeQApplication(int& argc, char** argv, const std::string& noDisplay);
 
+// Makes the process's QApplication (makeQApplication) for the program argv0 (Qt sees none of the
+// program's options, which may not change the window), names the program's desktop entry for the
+// desktop, and runs run inside it; returns what run returns.
+int runInToolkit(const char* argv0, const std::string& desktopEntry, const std::string& noDisplay,
+                 const std::function<int()>& run);
+
 // Shorthand for Application::instance().dispatch(...).
 template <typename F> void dispatch(F&& handler) {
     Application::instance().dispatch(std::forward<F>(handler));

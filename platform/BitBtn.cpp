@@ -1,9 +1,9 @@
 #include "platform/BitBtn.h"
 
+#include "platform/AccelText.h"
 #include "platform/Application.h"
 #include "platform/DevicePixels.h"
 #include "platform/Form.h"
-#include "platform/text/AccelText.h"
 #include "platform/text/Win1252.h"
 
 #include <QKeyEvent>

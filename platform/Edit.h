@@ -3,7 +3,7 @@
 // change of it, typed or written by code, once per change.
 
 #include "platform/Control.h"
-#include "platform/text/Keys.h"
+#include "platform/Keys.h"
 
 #include <QColor>
 

@@ -4,8 +4,8 @@
 #include "platform/Application.h"
 #include "platform/Centring.h"
 #include "platform/Graphics.h"
+#include "platform/Keys.h"
 #include "platform/Menu.h"
-#include "platform/text/Keys.h"
 #include "platform/text/Win1252.h"
 
 #include <QAccessibleWidget>

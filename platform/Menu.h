@@ -3,7 +3,7 @@
 // chosen by the first letter of their captions; several matches move the highlight instead.
 
 #include "platform/Control.h"
-#include "platform/text/Keys.h"
+#include "platform/Keys.h"
 
 #include <memory>
 #include <vector>

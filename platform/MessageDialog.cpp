@@ -1,7 +1,7 @@
 #include "platform/MessageDialog.h"
 
+#include "platform/AccelText.h"
 #include "platform/Centring.h"
-#include "platform/text/AccelText.h"
 #include "platform/text/Win1252.h"
 
 #include <QApplication>

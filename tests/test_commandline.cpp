@@ -7,8 +7,8 @@
 #include "support/Text.h"
 #include "support/VirtualDisplay.h"
 
-#include "platform/ProgramArguments.h"
 #include "platform/base/Exception.h"
+#include "platform/files/ProgramArguments.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // some of them killed now and then: the file is always one whole list, and each saver's answer
 // is true.
 
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/files/FileReplace.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "support/FormFixture.h"
 #include "support/Throws.h"
 
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"

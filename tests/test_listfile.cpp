@@ -1,4 +1,4 @@
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/base/Exception.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRead.h"

@@ -1,5 +1,5 @@
+#include "platform/AccelText.h"
 #include "platform/MessageDialog.h"
-#include "platform/text/AccelText.h"
 #include "platform/text/Win1252.h"
 #include "support/Text.h"
 #include "ui/Messages.h"

@@ -1,15 +1,17 @@
-// Searches off the window's thread: a newer request cancels an older one, whose result never
-// arrives, and what is found comes back through the message loop.
+// Searches off the caller's thread: a newer request cancels an older one, whose result never
+// arrives, and what is found comes back through the caller's loop. No window.
 
-#include "support/FormFixture.h"
-#include "ui/PartnerFinder.h"
+#include "support/Mailbox.h"
+#include "words/PartnerFinder.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 
-using testing_support::waitFor;
+using testing_support::Mailbox;
 using velmo::Lexicon;
 using velmo::Partner;
 using velmo::PartnerFinder;
@@ -55,6 +57,11 @@ struct Found {
 
 class PartnerFinderTest : public ::testing::Test {
 protected:
+    // Before the finder, which uses them until it is gone.
+    Mailbox loop;
+    Gate gate;
+    std::set<std::string> words = {"MULTA", "IKAVA", "KILTA", "IVI", "SALTA", "IKKO"};
+    std::vector<Found> found;
     PartnerFinder finder{[] {
                              return std::make_shared<const Lexicon>(Lexicon({"MUKAVA", "KIVI", "SAKKO"}));
                          },
@@ -66,7 +73,7 @@ protected:
                              };
                              return judge;
                          },
-                         1};
+                         1, std::chrono::milliseconds(0), loop.poster()};
     void find(const std::string& word) {
         finder.find(word, nullptr, [this](const std::string& w, std::vector<Partner> partners, bool) {
             Found f{w, {}};
@@ -75,15 +82,11 @@ protected:
             found.push_back(f);
         });
     }
-
-    Gate gate;
-    std::set<std::string> words = {"MULTA", "IKAVA", "KILTA", "IVI", "SALTA", "IKKO"};
-    std::vector<Found> found;
 };
 
 TEST_F(PartnerFinderTest, TheResultComesBackThroughTheLoop) {
     find("ILTA");
-    ASSERT_TRUE(waitFor([&] { return !found.empty(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return !found.empty(); }));
     EXPECT_EQ(found.front().word, "ILTA");
     EXPECT_EQ(found.front().partners, (std::vector<std::string>{"MUKAVA", "KIVI", "SAKKO"}));
     EXPECT_FALSE(finder.busy());
@@ -92,22 +95,22 @@ TEST_F(PartnerFinderTest, TheResultComesBackThroughTheLoop) {
 TEST_F(PartnerFinderTest, ANewerRequestCancelsTheOlderOne) {
     gate.shut();
     find("ILTA");
-    ASSERT_TRUE(waitFor([&] { return gate.held(); })); // ILTA's search is under way
+    ASSERT_TRUE(loop.runUntil([&] { return gate.held(); })); // ILTA's search is under way
     find("SAKKO");
     gate.open();
-    ASSERT_TRUE(waitFor([&] { return !finder.busy(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return !finder.busy(); }));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().word, "SAKKO");
 
     // Cancelled outright, nothing comes back.
     gate.shut();
     find("ILTA");
-    ASSERT_TRUE(waitFor([&] { return gate.held(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return gate.held(); }));
     finder.cancel();
     gate.open();
     EXPECT_FALSE(finder.busy());
     find("KIVI");
-    ASSERT_TRUE(waitFor([&] { return !finder.busy(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return !finder.busy(); }));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found.back().word, "KIVI");
 }

@@ -2,6 +2,7 @@
 // search against a small fixed lexicon and word list, its ranking, and the search against Voikko.
 
 #include "engine/Partners.h"
+#include "formats/DictionaryIndex.h"
 #include "platform/speller/Speller.h"
 #include "support/Text.h"
 

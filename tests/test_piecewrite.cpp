@@ -4,7 +4,7 @@
 
 #include "support/Throws.h"
 
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/base/Progress.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileReplace.h"

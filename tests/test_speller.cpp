@@ -1,7 +1,7 @@
 // The word check against the installed Voikko and its Finnish dictionary.
 
 #include "platform/speller/Speller.h"
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
 
 #include <gtest/gtest.h>
 

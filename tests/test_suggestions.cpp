@@ -2,7 +2,8 @@
 
 #include "engine/Suggestions.h"
 #include "platform/speller/Speller.h"
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
+#include "words/WordTexts.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -12,6 +12,7 @@
 #include "platform/speller/Speller.h"
 #include "platform/text/Win1252.h"
 #include "ui/Messages.h"
+#include "words/WordTexts.h"
 
 #include <QAccessible>
 #include <QApplication>

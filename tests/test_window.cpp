@@ -2,6 +2,7 @@
 
 #include "support/FormFixture.h"
 
+#include "platform/AccelText.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/Graphics.h"
@@ -10,7 +11,6 @@
 #include "platform/MessageDialog.h"
 #include "platform/StaticText.h"
 #include "platform/StatusBar.h"
-#include "platform/text/AccelText.h"
 #include "platform/text/Win1252.h"
 #include "ui/Messages.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Source checks that CI enforces beside the tests: formatting; no QTest assertion macros inside
 # GoogleTest files (they return from the test without telling GoogleTest, so the test passes
-# anyway); no Qt widget reached from the window code.
+# anyway); the include graph of the folders, and which of them may include which part of Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -17,38 +17,41 @@ if [ ${#gtest_files[@]} -gt 0 ]; then
     status=1
   fi
 fi
-# The window code works through the components alone: no Qt widget of its own, no test route.
-if grep -nE '#include <Q(Widget|MainWindow|Action|Menu|MenuBar|LineEdit|PushButton|Label|ListView|StatusBar)>|platform/TestAccess\.h' \
-    $(git ls-files 'ui/*' 'engine/*' 'list/*' 'app/*' | grep -E '\.(cpp|h)$'); then
-  echo "check: the window code reaches past the components (above); add an operation to platform/" >&2
+# The window code works through the components alone: no test route to their Qt objects.
+if grep -nE 'platform/TestAccess\.h' $(git ls-files 'ui/*' 'words/*' 'engine/*' 'formats/*' 'app/*' | grep -E '\.(cpp|h)$'); then
+  echo "check: the program reaches past the components (above); add an operation to platform/" >&2
   status=1
 fi
 # The list file's scanner has a fallback for machines without SSE2 (arm64, i386): keep it
 # building.
-if ! "${CXX:-c++}" -std=c++20 -Wall -Wextra -Werror -I. -U__SSE2__ -fsyntax-only list/ListFile.cpp; then
-  echo "check: list/ListFile.cpp does not build without SSE2 (above)" >&2
+if ! "${CXX:-c++}" -std=c++20 -Wall -Wextra -Werror -I. -U__SSE2__ -fsyntax-only formats/ListFile.cpp; then
+  echo "check: formats/ListFile.cpp does not build without SSE2 (above)" >&2
   status=1
 fi
-# The include graph reads app -> ui -> {engine, list} -> platform: each folder includes only the
-# folders below it; engine/ is pure, list/ reaches only the platform's parts without widgets.
+# The include graph, top down: app -> ui -> words -> formats -> engine, and the platform's parts
+# below them; each folder includes only the folders it names. engine/ is pure: only the code page
+# beneath it.
 allowed_includes() {
   case $1 in
-    engine) echo "engine" ;;
-    list) echo "list platform/base platform/text platform/files platform/rowstore" ;;
-    ui) echo "ui engine list platform" ;;
-    app) echo "app ui engine list platform" ;;
+    engine) echo "engine platform/codepage" ;;
+    formats) echo "formats engine platform/base platform/codepage platform/text platform/files platform/rowstore" ;;
+    words) echo "words formats engine platform/base platform/codepage platform/text platform/files platform/speller" ;;
+    ui) echo "ui words formats engine platform" ;;
+    app) echo "app ui words formats engine platform" ;;
     # The platform's parts, each above only the parts it names; the components are platform/*.
     platform/base) echo "platform/base" ;;
-    platform/text) echo "platform/text platform/base" ;;
-    platform/rowstore) echo "platform/rowstore platform/text platform/base" ;;
-    platform/files) echo "platform/files platform/text platform/base" ;;
-    platform/speller) echo "platform/speller platform/text platform/base" ;;
-    platform) echo "platform/ platform/rowstore platform/text platform/base" ;;
-    platform/print) echo "platform/print platform/ platform/text platform/base" ;;
+    platform/codepage) echo "platform/codepage" ;;
+    platform/text) echo "platform/text platform/codepage platform/base" ;;
+    platform/rowstore) echo "platform/rowstore platform/codepage platform/base" ;;
+    platform/files) echo "platform/files platform/text platform/codepage platform/base" ;;
+    platform/speller) echo "platform/speller platform/codepage platform/base" ;;
+    platform) echo "platform/ platform/rowstore platform/text platform/codepage platform/base" ;;
+    platform/print) echo "platform/print platform/ platform/text platform/codepage platform/base" ;;
   esac
 }
-for folder in engine list ui app platform platform/base platform/text platform/rowstore \
-  platform/files platform/speller platform/print; do
+folders=(engine formats words ui app platform platform/base platform/codepage platform/text platform/rowstore
+  platform/files platform/speller platform/print)
+for folder in "${folders[@]}"; do
   read -ra allowed <<<"$(allowed_includes $folder)"
   while IFS=: read -r file line include; do
     ok=0
@@ -65,16 +68,40 @@ for folder in engine list ui app platform platform/base platform/text platform/r
       status=1
     fi
   done < <(git ls-files "$folder/*.cpp" "$folder/*.h" | grep -E "^$folder/[^/]+\$" |
-    xargs grep -nHoE '^#include "[^"]+"' | sed 's/#include "\(.*\)"/\1/')
+    xargs -r grep -nHoE '^#include "[^"]+"' | sed 's/#include "\(.*\)"/\1/')
 done
-widgets_dir="$(pkg-config --variable=includedir Qt6Widgets 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtWidgets"
-if [ -d "$widgets_dir" ]; then
-  mapfile -t widget_headers < <(ls "$widgets_dir" | grep -E '^Q[A-Za-z]+$')
-  pattern="#include <($(IFS='|'; echo "${widget_headers[*]}"))>"
-  if grep -nE "$pattern" $(git ls-files 'engine/*' 'list/*' | grep -E '\.(cpp|h)$'); then
-    echo "check: engine/ and list/ are libraries without widgets (above)" >&2
+# Of app/, only the window's start reaches the window.
+if grep -nE '^#include "ui/' $(git ls-files 'app/*.cpp' 'app/*.h' | grep -v '^app/Startup\.cpp$'); then
+  echo "check: only app/Startup.cpp starts the window; the rest of app/ may not include ui/ (above)" >&2
+  status=1
+fi
+# Qt by folder: the pure folders and parts include none of it (the compiler would find its headers
+# anyway, and only the link would fail); the word services, the formats, the text and file parts
+# and the command-line verbs stay below Qt Gui; the window and app/ work through the components,
+# so no Qt Widgets header there either.
+qt_dir="$(pkg-config --variable=includedir Qt6Core 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)"
+qt_headers() { ls "$qt_dir/$1" 2>/dev/null | grep -E '^Q[A-Za-z]+$' | paste -sd '|'; }
+gui_widgets="$(qt_headers QtGui)|$(qt_headers QtWidgets)|$(qt_headers QtPrintSupport)"
+widgets="$(qt_headers QtWidgets)|$(qt_headers QtPrintSupport)"
+forbid_includes() { # pattern, what, files...
+  local pattern=$1 what=$2
+  shift 2
+  if [ $# -gt 0 ] && grep -nE "$pattern" "$@"; then
+    echo "check: $what (above)" >&2
     status=1
   fi
+}
+sources_of() { git ls-files "$@" | grep -E '\.(cpp|h)$' || true; }
+mapfile -t pure < <(sources_of 'engine/*' 'platform/base/*' 'platform/codepage/*' 'platform/rowstore/*' 'platform/speller/*')
+forbid_includes '#include <Q' "engine/ and the platform's base, code page, row store and speller include no Qt" "${pure[@]}"
+mapfile -t core < <(sources_of 'formats/*' 'words/*' 'platform/text/*' 'platform/files/*' 'app/Batch.*' 'app/PartnersCommand.*')
+if [ -d "$qt_dir/QtGui" ]; then
+  forbid_includes "#include <($gui_widgets)>" "the formats, the word services, the text and file parts and the command-line verbs include no Qt Gui or Widgets" "${core[@]}"
+  mapfile -t window < <(sources_of 'ui/*' 'app/*')
+  forbid_includes "#include <($widgets)>" "ui/ and app/ work through the components: no Qt Widgets header" "${window[@]}"
+else
+  echo "check: no Qt headers at $qt_dir: the Qt rules are left out" >&2
+  status=1
 fi
 # Every handler of the window lives with the window.
 if grep -nE '^[^ /#].*\bTForm1::[~A-Za-z_0-9]+\(' $(git ls-files '*.cpp' | grep -v '^ui/'); then

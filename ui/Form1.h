@@ -3,7 +3,7 @@
 // the event handlers, defined in ui/Form1<group>.cpp, one file for each group of commands.
 
 #include "platform/Form.h"
-#include "platform/text/Keys.h"
+#include "platform/Keys.h"
 
 #include <cstdint>
 #include <memory>

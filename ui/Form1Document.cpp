@@ -1,6 +1,6 @@
 // The list document: New, Open, Save and Save As, the file name and the window caption.
 
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/Application.h"
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"

@@ -2,13 +2,15 @@
 // show the words with which the careful rule gives two Finnish words, best first. The search runs
 // off the window's thread; choosing a partner writes the pair into the entry as if typed.
 
+#include "platform/Application.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
 #include "platform/ToolWindow.h"
 #include "platform/speller/Speller.h"
 #include "ui/Form1.h"
-#include "ui/PartnerFinder.h"
-#include "ui/PartnerWords.h"
+#include "words/PartnerFinder.h"
+#include "words/WordSources.h"
+#include "words/WordTexts.h"
 
 using namespace velmo;
 
@@ -25,9 +27,13 @@ constexpr int kListWordsUpTo = 5000;
 
 const char* const kPartnersName = "Parit";
 
+// Long enough that a word still being typed is not looked for, short enough to go unnoticed.
+constexpr std::chrono::milliseconds kTypingPause{60};
+
+// Both result words passed the check: each is a word or a name.
 std::string marksOf(const Partner& p) {
-    return std::string(p.kinds[0].nameOnly ? "nimi" : "kyll\xE4") + ", " +
-           (p.kinds[1].nameOnly ? "nimi" : "kyll\xE4");
+    const auto mark = [](const WordKind& k) { return k.nameOnly ? WordMark::Name : WordMark::Yes; };
+    return marksText({mark(p.kinds[0]), mark(p.kinds[1])});
 }
 
 // The entry's one word: nothing after it, or a space and nothing yet; empty for anything else.
@@ -63,7 +69,8 @@ void TForm1::showPartners(int ruleRows) {
                 auto lexicon = readDictionaryLexicon(path);
                 return lexicon ? std::make_shared<const Lexicon>(std::move(*lexicon)) : nullptr;
             },
-            voikkoJudge, partnerThreads());
+            voikkoJudge, partnerThreads(), kTypingPause,
+            [](std::function<void()> f) { plat::Application::instance().post(std::move(f)); });
     }
     PartnerRows& p = *partnerRows_;
     p.first = ruleRows;

@@ -7,13 +7,12 @@
 #include "platform/speller/Speller.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
+#include "words/WordTexts.h"
 
 using namespace velmo;
 
 namespace {
-
-constexpr const char* kCannotApply = "\x97"; // an em dash
 
 enum Column { RuleColumn, ResultColumn, WordsColumn };
 
@@ -50,7 +49,7 @@ void TForm1::showSuggestions() {
         const Suggestion& s = all[static_cast<std::size_t>(i)];
         Ehdotukset->setCell(i, RuleColumn, s.rule);
         Ehdotukset->setCellHint(i, RuleColumn, s.about);
-        Ehdotukset->setCell(i, ResultColumn, s.result ? *s.result : kCannotApply);
+        Ehdotukset->setCell(i, ResultColumn, s.result ? *s.result : CannotApplyText);
         if (!checked)
             Ehdotukset->setCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");
         else
@@ -64,7 +63,7 @@ void TForm1::EhdotuksetDblClick(Sender) {
     const int row = Ehdotukset->ItemIndex();
     if (choosePartner(row))
         return;
-    if (row < 0 || Ehdotukset->cell(row, ResultColumn) == kCannotApply)
+    if (row < 0 || Ehdotukset->cell(row, ResultColumn) == CannotApplyText)
         return;
     copyWithNotice(Ehdotukset->cell(row, ResultColumn));
     Edit1->SetFocus();

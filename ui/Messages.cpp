@@ -48,7 +48,6 @@ const std::string MsgNoSelection = "Et valinnut poistettavaa rivi\xE4!?";
 const std::string SuggestionRuleTitle = "S\xE4\xE4nt\xF6";
 const std::string SuggestionResultTitle = "Tulos";
 const std::string SuggestionWordsTitle = "Suomen sanoja";
-const std::string SuggestionNoDictionary = "Sanatarkistus puuttuu (voikko-fi ei ole asennettu)";
 const std::string MsgEmptyPrintList = "Kr\xF6h\xF6m!...Listassa ei ole rivi\xE4k\xE4\xE4n...\n"
                                       "mit\xE4 pit\xE4isi tulostaa????";
 

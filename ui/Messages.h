@@ -19,10 +19,8 @@ extern const std::string MsgNoSelection;
 // Printing an empty list; two lines.
 extern const std::string MsgEmptyPrintList;
 
-// The suggestions window's column titles, and what its word column says once when no Finnish
-// dictionary is installed.
+// The suggestions window's column titles.
 extern const std::string SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle;
-extern const std::string SuggestionNoDictionary;
 
 // The question asked before a row is removed.
 std::string RemoveQuestion(const std::string& row);

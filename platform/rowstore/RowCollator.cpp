@@ -1,8 +1,8 @@
 #include "platform/rowstore/RowCollator.h"
 
 #include "platform/base/Exception.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/rowstore/RowStoreWeights.h"
-#include "platform/text/Win1252.h"
 
 #include <unicode/ucol.h>
 

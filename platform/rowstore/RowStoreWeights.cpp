@@ -1,6 +1,6 @@
 #include "platform/rowstore/RowStoreWeights.h"
 
-#include "platform/text/Win1252.h"
+#include "platform/codepage/CodePage.h"
 
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>

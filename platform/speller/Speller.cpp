@@ -1,6 +1,6 @@
 #include "platform/speller/Speller.h"
 
-#include "platform/text/Win1252.h"
+#include "platform/codepage/CodePage.h"
 
 #include <libvoikko/voikko.h>
 

@@ -1,33 +1,8 @@
 #include "platform/text/Win1252.h"
 
 #include <QList>
-#include <array>
 
 namespace plat::win1252 {
-namespace {
-
-// 0x80..0x9F; the undefined bytes 81, 8D, 8F, 90 and 9D keep their own value.
-constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-} // namespace
-
-char16_t toUnicode(unsigned char b) {
-    if (b >= 0x80 && b <= 0x9F)
-        return kHigh[b - 0x80];
-    return b;
-}
-
-char fromUnicode(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<char>(cp);
-    for (std::size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == cp)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
 
 QString toQt(std::string_view text) {
     QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
@@ -42,33 +17,6 @@ std::string fromQt(const QString& text) {
     out.reserve(static_cast<std::size_t>(text.size()));
     for (char32_t cp : text.toUcs4())
         out.push_back(fromUnicode(cp));
-    return out;
-}
-
-char upper(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z')
-        return static_cast<char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
-        return static_cast<char>(b - 0x20);
-    switch (b) {
-    case 0x9A:
-        return static_cast<char>(0x8A); // š
-    case 0x9C:
-        return static_cast<char>(0x8C); // œ
-    case 0x9E:
-        return static_cast<char>(0x8E); // ž
-    case 0xFF:
-        return static_cast<char>(0x9F); // ÿ
-    default:
-        return c;
-    }
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = upper(c);
     return out;
 }
 

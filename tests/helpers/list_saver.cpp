@@ -9,7 +9,7 @@
 //   list_saver --save <file> <text>: one save of text over file, as whoever runs it; prints
 //     "ok" or the failure's message.
 
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 #include "platform/base/Exception.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "platform/text/AccelText.h"
+#include "platform/AccelText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,19 +1,11 @@
-#include "ui/PartnerFinder.h"
-
-#include "platform/Application.h"
+#include "words/PartnerFinder.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace velmo {
-namespace {
-
-constexpr auto kPause = std::chrono::milliseconds(60);
-
-} // namespace
 
 struct PartnerFinder::State {
     struct Job {
@@ -26,6 +18,8 @@ struct PartnerFinder::State {
     WordListReader readWordList;
     WordJudgeMaker judges;
     unsigned threads = 1;
+    std::chrono::milliseconds pause{};
+    Deliver deliver;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -47,7 +41,7 @@ struct PartnerFinder::State {
                 // A word still being typed is not looked for: the search starts once the keys
                 // have paused, and each newer word starts the pause again.
                 for (auto asked = waiting; !stopping; asked = waiting) {
-                    wake.wait_for(lock, kPause, [&] { return stopping || waiting != asked; });
+                    wake.wait_for(lock, pause, [&] { return stopping || waiting != asked; });
                     if (waiting == asked)
                         break;
                 }
@@ -73,28 +67,30 @@ struct PartnerFinder::State {
                     continue;
                 rankPartners(partners, job->userWords.get());
             }
-            plat::Application::instance().post(
-                [self, job, partners = std::move(partners), found = wordList != nullptr]() mutable {
-                    const auto state = self.lock();
-                    if (!state)
+            deliver([self, job, partners = std::move(partners), found = wordList != nullptr]() mutable {
+                const auto state = self.lock();
+                if (!state)
+                    return;
+                {
+                    std::lock_guard lock(state->mutex);
+                    if (job->cancelled || state->current != job)
                         return;
-                    {
-                        std::lock_guard lock(state->mutex);
-                        if (job->cancelled || state->current != job)
-                            return;
-                        state->current.reset();
-                    }
-                    job->found(job->word, std::move(partners), found);
-                });
+                    state->current.reset();
+                }
+                job->found(job->word, std::move(partners), found);
+            });
         }
     }
 };
 
-PartnerFinder::PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads)
+PartnerFinder::PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads,
+                             std::chrono::milliseconds pause, Deliver deliver)
     : state_(std::make_shared<State>()) {
     state_->readWordList = std::move(readWordList);
     state_->judges = std::move(judges);
     state_->threads = threads;
+    state_->pause = pause;
+    state_->deliver = std::move(deliver);
     state_->thread =
         std::thread([state = state_.get(), self = std::weak_ptr<State>(state_)] { state->run(self); });
 }

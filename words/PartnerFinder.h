@@ -1,10 +1,12 @@
 #pragma once
-// Partner searches off the window's thread: one search at a time on a thread of its own, a newer
-// request cancelling an older one, the results handed back through the message loop. Typing never
-// waits for a search, nor for the word list, which that thread reads before its first search.
+// Partner searches off the caller's thread: one search at a time on a thread of its own, a newer
+// request cancelling an older one, the results handed back to the caller's thread by a function
+// of its choosing (the window's message loop). Typing never waits for a search, nor for the word
+// list, which that thread reads before its first search.
 
 #include "engine/Partners.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,15 +22,20 @@ public:
     // Read once, on the search's thread; nothing when it cannot be read.
     using WordListReader = std::function<std::shared_ptr<const Lexicon>()>;
 
-    // The judges of words are made on the search's threads.
-    PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads);
+    // Runs a function on the caller's thread, later; the function may outlive the finder.
+    using Deliver = std::function<void(std::function<void()>)>;
+
+    // The judges of words are made on the search's threads. A search starts once no newer word
+    // has come for pause, so that a word still being typed is not looked for.
+    PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads,
+                  std::chrono::milliseconds pause, Deliver deliver);
     // Cancels what runs and waits for its thread.
     ~PartnerFinder();
     PartnerFinder(const PartnerFinder&) = delete;
     PartnerFinder& operator=(const PartnerFinder&) = delete;
 
     // Looks for word's partners in the word list and then userWords, which also rank them; found
-    // runs once the loop takes the result, unless a later find() or cancel() came first.
+    // runs once delivered on the caller's thread, unless a later find() or cancel() came first.
     void find(const std::string& word, std::shared_ptr<const Lexicon> userWords, Found found);
     void cancel();
     // Whether a search is asked for or running and its result not yet handed back.

@@ -1,27 +1,23 @@
-#include "ui/PartnerWords.h"
+#include "words/WordSources.h"
 
+#include "formats/DictionaryIndex.h"
+#include "platform/base/Exception.h"
 #include "platform/speller/Speller.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 namespace velmo {
 
 const char* const DictionaryIndexPath = "/usr/share/dictd/freedict-fin-eng.index";
-const std::string PartnerNoWordList = "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)";
 
 std::optional<Lexicon> readDictionaryLexicon(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    try {
+        return Lexicon(readIndexHeadwords(path));
+    } catch (const plat::Exception&) {
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return Lexicon(indexHeadwords(text.str()));
+    }
 }
 
 namespace {
@@ -36,7 +32,7 @@ std::vector<Reading> readingsOf(std::vector<plat::WordAnalysis> analyses) {
 } // namespace
 
 WordJudge voikkoJudge() {
-    std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
+    const std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
     WordJudge judge;
     judge.isWord = [voikko](const std::string& word) { return voikko->accepts(word); };
     judge.readings = [voikko](const std::string& word) { return readingsOf(voikko->analyze(word)); };

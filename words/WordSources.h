@@ -12,8 +12,6 @@ namespace velmo {
 
 // The dictd index of dict-freedict-fin-eng.
 extern const char* const DictionaryIndexPath;
-// Said once in place of the partners when that package is not installed.
-extern const std::string PartnerNoWordList;
 
 // The index's headwords; nothing when the file cannot be read.
 std::optional<Lexicon> readDictionaryLexicon(const std::string& path = DictionaryIndexPath);

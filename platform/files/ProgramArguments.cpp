@@ -1,4 +1,4 @@
-#include "platform/ProgramArguments.h"
+#include "platform/files/ProgramArguments.h"
 
 #include "platform/base/Exception.h"
 #include "platform/text/Win1252.h"

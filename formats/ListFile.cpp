@@ -1,4 +1,4 @@
-#include "list/ListFile.h"
+#include "formats/ListFile.h"
 
 #include "platform/base/Progress.h"
 #include "platform/files/FileRead.h"

@@ -1,4 +1,4 @@
-#include "platform/text/Keys.h"
+#include "platform/Keys.h"
 
 #include <QKeyEvent>
 

@@ -1,0 +1,13 @@
+#pragma once
+// The surroundings every test runs in, whatever the shell's: a home folder of the run's own (the
+// XDG folders inside it) and a Finnish locale, for the list's sort order is Finnish.
+
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+// Points HOME and the XDG folders into home and sets the Finnish locale; false when home is not
+// there.
+bool pinEnvironment(const QTemporaryDir& home);
+
+} // namespace testing_support
