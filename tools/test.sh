@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests and benchmarks) and runs every test headless
-# on Qt's offscreen platform; tests labelled "display" need a real X server, and when there are
-# any the run goes inside a virtual one. Then the suite once more under ASan and UBSan
-# (build-asan/), and a short run of every fuzzer.
+# on Qt's offscreen platform (a test that needs a real X server starts one of its own). Then the
+# suite once more under ASan and UBSan (build-asan/), and a short run of every fuzzer.
 # VELMO_QUICK=1 leaves out the sanitizer and fuzz stages: a developer's aid for a quick local
 # round; CI runs everything.
 set -euo pipefail
@@ -14,12 +13,7 @@ cmake --build build
 
 # Runs the suite of build folder $1 with a timeout of $2 seconds.
 run_suite() {
-  local run=(ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout "$2")
-  if ctest --test-dir "$1" -N -L '^display$' | grep -q 'Total Tests: 0'; then
-    "${run[@]}"
-  else
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
-  fi
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout "$2"
 }
 
 run_suite build 600
