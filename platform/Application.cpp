@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 
 #include "platform/Form.h"
-#include "platform/ProgramArguments.h"
 #include "platform/StandardIcons.h"
+#include "platform/files/ProgramArguments.h"
 #include "platform/text/Win1252.h"
 
 #include <QAbstractEventDispatcher>

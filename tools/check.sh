@@ -45,7 +45,7 @@ allowed_includes() {
     platform/rowstore) echo "platform/rowstore platform/codepage platform/base" ;;
     platform/files) echo "platform/files platform/text platform/codepage platform/base" ;;
     platform/speller) echo "platform/speller platform/codepage platform/base" ;;
-    platform) echo "platform/ platform/rowstore platform/text platform/codepage platform/base" ;;
+    platform) echo "platform/ platform/rowstore platform/files platform/text platform/codepage platform/base" ;;
     platform/print) echo "platform/print platform/ platform/text platform/codepage platform/base" ;;
   esac
 }
