@@ -69,9 +69,9 @@ protected:
             return true;
         });
     }
-    // Tulosta and Tulostimen asetukset, each with a dialog ready to answer, fail as with no
-    // printer before either dialog shows.
-    void expectNoPrinterFromBothCommands() {
+    // Tulosta and Tulostimen asetukset, each with a dialog ready to answer, fail with text before
+    // either dialog shows.
+    void expectBothCommandsFailWith(const QString& text) {
         for (plat::MenuItem* item : {form().Tulosta1, form().Tulostimenasetukset1}) {
             if (item == form().Tulosta1)
                 printDialogOk();
@@ -80,7 +80,7 @@ protected:
             const BoxSeen box = chooseSeeing(item);
             EXPECT_TRUE(box.shown) << item->Name;
             EXPECT_EQ(box.caption, "Velmo2");
-            EXPECT_EQ(box.text, "There is no default printer currently selected.");
+            EXPECT_EQ(box.text, text);
         }
     }
     // Lines of text of a PDF, page by page, blank lines left out.
@@ -100,6 +100,40 @@ protected:
 
     PrivateCups cups;
     int dialogsAnswered = 0;
+};
+
+// Should the window hang on a stopped scheduler after all, the scheduler goes on after a while,
+// so that the test fails instead of hanging with it.
+class Rescue {
+public:
+    Rescue(PrivateCups& cups, std::chrono::seconds after)
+        : thread_([this, &cups, after] {
+              std::unique_lock lock(m_);
+              if (!over_.wait_for(lock, after, [&] { return done_; })) {
+                  rescued_ = true;
+                  cups.resume();
+              }
+          }) {}
+    ~Rescue() { end(); }
+    // Ends the watch; whether the scheduler had to be let go.
+    bool end() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(m_);
+                done_ = true;
+            }
+            over_.notify_one();
+            thread_.join();
+        }
+        return rescued_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable over_;
+    bool done_ = false;
+    bool rescued_ = false;
+    std::thread thread_;
 };
 
 // Runs action; every error box that opens meanwhile is read and dismissed with OK.
@@ -319,40 +353,23 @@ TEST_F(PrintTest, TheSetUpDialogTakesQtsWords) {
 
 TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
     addRows({"AA BB"});
-    expectNoPrinterFromBothCommands();
+    expectBothCommandsFailWith("There is no default printer currently selected.");
     EXPECT_EQ(dialogsAnswered, 0);
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB"}));
 }
 
 // A scheduler that hangs (here: stopped) holds up the window only briefly: past the wait for its
-// answer the commands fail as with no printer, before either dialog shows.
-TEST_F(PrintTest, AHungSchedulerFailsAsNoPrinterAfterAShortWait) {
+// answer the commands say so, before either dialog shows.
+TEST_F(PrintTest, AHungSchedulerIsToldAfterAShortWait) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB"});
     const std::chrono::milliseconds usual = plat::printSystemTimeout();
     plat::setPrintSystemTimeout(std::chrono::milliseconds(300));
     ASSERT_TRUE(cups.stop());
-    // Should the window hang after all, the scheduler goes on after a while, so that the test
-    // fails instead of hanging with it.
-    std::mutex m;
-    std::condition_variable over;
-    bool done = false, rescued = false;
-    std::thread rescue([&] {
-        std::unique_lock lock(m);
-        if (!over.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
-            rescued = true;
-            cups.resume();
-        }
-    });
-    expectNoPrinterFromBothCommands();
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    over.notify_one();
-    rescue.join();
-    EXPECT_FALSE(rescued) << "the window waited for the hung scheduler";
+    Rescue rescue(cups, std::chrono::seconds(30));
+    expectBothCommandsFailWith("The print service did not answer.");
+    EXPECT_FALSE(rescue.end()) << "the window waited for the hung scheduler";
     ASSERT_TRUE(cups.resume());
     plat::setPrintSystemTimeout(usual);
     EXPECT_EQ(dialogsAnswered, 0);

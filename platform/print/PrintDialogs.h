@@ -35,7 +35,8 @@ public:
 
     // Shows the modal dialog for the selected printer, laid out by Options; true when the user
     // confirmed. Fails with "There is no default printer currently selected" before showing
-    // anything when there is no printer, and after OK with "Printing in progress" during a job.
+    // anything when there is no printer (or as Printer::settings fails otherwise), and after OK
+    // with "Printing in progress" during a job.
     bool Execute();
 
     // The test seam, in the style of every modal service of the platform: the next Execute()

@@ -24,6 +24,7 @@ std::unique_ptr<Printer> theP;
 std::optional<std::string> nextJobFile;
 
 const char* const kNoDefaultPrinter = "There is no default printer currently selected";
+const char* const kNoAnswer = "The print service did not answer";
 const char* const kPrinting = "Printing in progress";
 const char* const kNotPrinting = "Printer is not currently printing";
 const char* const kNotValid = "Printer selected is not valid";
@@ -76,7 +77,7 @@ bool printSystemAnswers() {
             loop.quit();
     });
     poll.start(15);
-    QTimer::singleShot(answerWithin, &loop, &QEventLoop::quit);
+    QTimer::singleShot(answerWithin, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
@@ -145,7 +146,7 @@ Printer::~Printer() {
 
 PrinterSettings Printer::settings() {
     if (!printSystemAnswers())
-        throw Exception(kNoDefaultPrinter);
+        throw Exception(kNoAnswer);
     if (!selected_) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())

@@ -66,8 +66,9 @@ public:
     ~Printer();
 
     // The selected printer's settings, choosing the system's default printer the first time.
-    // Fails with "There is no default printer currently selected" when there is none, or when
-    // the print system does not answer within printSystemTimeout().
+    // Fails with "There is no default printer currently selected" when there is none, and with
+    // "The print service did not answer" when the print system does not answer within
+    // printSystemTimeout().
     PrinterSettings settings();
     // A dialog's choice becomes the printer's; fails with "Printing in progress" during a job.
     void apply(const PrinterSettings& settings);
