@@ -14,9 +14,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -82,6 +85,19 @@ protected:
             EXPECT_EQ(box.caption, "Velmo2");
             EXPECT_EQ(box.text, text);
         }
+    }
+    // Runs started once, as item's menu closes on its click: just before the command runs.
+    static void whenChosen(plat::MenuItem* item, std::function<void()> started) {
+        QMenu* menu = nullptr;
+        for (QObject* o : qtAction(item)->associatedObjects())
+            if ((menu = qobject_cast<QMenu*>(o)))
+                break;
+        ASSERT_TRUE(menu) << item->Name;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(menu, &QMenu::aboutToHide, [once, started] {
+            QObject::disconnect(*once);
+            started();
+        });
     }
     // Lines of text of a PDF, page by page, blank lines left out.
     static std::vector<std::vector<std::string>> pages(const QString& pdf) {
@@ -375,6 +391,57 @@ TEST_F(PrintTest, AHungSchedulerIsToldAfterAShortWait) {
     EXPECT_EQ(dialogsAnswered, 0);
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_TRUE(cups.jobs().empty());
+}
+
+// Unless told otherwise the window gives a hung scheduler five seconds, and no more than a few.
+TEST_F(PrintTest, AHungSchedulerIsGivenFiveSecondsByDefault) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB"});
+    ASSERT_TRUE(cups.stop());
+    Rescue rescue(cups, std::chrono::seconds(20));
+    QElapsedTimer waited;
+    whenChosen(form().Tulosta1, [&] { waited.start(); });
+    printDialogOk();
+    qint64 toldAfter = -1;
+    const BoxSeen box = closeModalBox([&] {
+        EXPECT_TRUE(choose(form().Tulosta1));
+        toldAfter = waited.elapsed();
+    });
+    EXPECT_EQ(box.text, "The print service did not answer.");
+    EXPECT_GE(toldAfter, 5000);
+    EXPECT_FALSE(rescue.end()) << "the window waited " << toldAfter << " ms and more";
+    ASSERT_TRUE(cups.resume());
+    EXPECT_EQ(dialogsAnswered, 0);
+}
+
+// A scheduler that answers late, but well within the wait, costs the command only its delay: the
+// dialog shows as soon as the answer is in, and the job goes through.
+TEST_F(PrintTest, ASchedulerThatAnswersLateCostsOnlyItsDelay) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB"});
+    const std::chrono::milliseconds usual = plat::printSystemTimeout();
+    plat::setPrintSystemTimeout(std::chrono::seconds(30));
+    ASSERT_TRUE(cups.stop());
+    Rescue rescue(cups, std::chrono::seconds(60));
+    QElapsedTimer sinceResumed;
+    // Half a second into the wait, in the wait's own event loop, the scheduler goes on.
+    whenChosen(form().Tulosta1, [&] {
+        QTimer::singleShot(500, [&] {
+            EXPECT_TRUE(cups.resume());
+            sinceResumed.start();
+        });
+    });
+    qint64 shownAfter = -1;
+    printDialogOk(
+        [&](PrinterSettings&) { shownAfter = sinceResumed.isValid() ? sinceResumed.elapsed() : -1; });
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
+    plat::setPrintSystemTimeout(usual);
+    EXPECT_FALSE(rescue.end());
+    ASSERT_EQ(dialogsAnswered, 1);
+    EXPECT_GE(shownAfter, 0) << "the dialog showed before the scheduler went on";
+    EXPECT_LT(shownAfter, 15000) << "the dialog waited for the whole wait";
+    ASSERT_TRUE(cups.waitForJobsDone());
+    EXPECT_EQ(pages(cups.output(kQueue)), (std::vector<std::vector<std::string>>{{"AA BB"}}));
 }
 
 // The selected printer is gone by the time the job starts; the job goes to no other printer.
