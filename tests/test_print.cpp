@@ -444,6 +444,33 @@ TEST_F(PrintTest, ASchedulerThatAnswersLateCostsOnlyItsDelay) {
     EXPECT_EQ(pages(cups.output(kQueue)), (std::vector<std::vector<std::string>>{{"AA BB"}}));
 }
 
+// A queue that refuses jobs (rejecting, and stopped too) loses no print silently: the user is
+// told, and the list stays. Once the queue takes jobs again, a print goes through without a word.
+TEST_F(PrintTest, AQueueThatRefusesTheJobIsTold) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    addRows({"AA BB", "CC DD"});
+    ASSERT_TRUE(cups.refuseJobs(kQueue)) << cups.error().toStdString();
+    ASSERT_TRUE(cups.holdJobs(kQueue)) << cups.error().toStdString();
+    printDialogOk();
+    const BoxSeen box = chooseSeeing(form().Tulosta1);
+    EXPECT_TRUE(box.shown);
+    EXPECT_EQ(box.caption, "Velmo2");
+    const QStringList lines = box.text.split('\n');
+    EXPECT_EQ(lines.value(0), "Printer pdfq did not accept the job.") << box.text.toStdString();
+    EXPECT_EQ(lines.size(), 2) << "the spooler's reason on a line of its own: " << box.text.toStdString();
+    EXPECT_FALSE(plat::printer().Printing());
+    EXPECT_TRUE(cups.jobs().empty());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AA BB", "CC DD"}));
+
+    ASSERT_TRUE(cups.refuseJobs(kQueue, false)) << cups.error().toStdString();
+    ASSERT_TRUE(cups.holdJobs(kQueue, false)) << cups.error().toStdString();
+    printDialogOk();
+    EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
+    ASSERT_TRUE(cups.waitForJobsDone());
+    EXPECT_EQ(cups.jobs().size(), 1u);
+    EXPECT_EQ(pages(cups.output(kQueue)), (std::vector<std::vector<std::string>>{{"AA BB", "CC DD"}}));
+}
+
 // The selected printer is gone by the time the job starts; the job goes to no other printer.
 TEST_F(PrintTest, PrinterThatCannotBeOpenedFailsWithNoJobLeftOpen) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();

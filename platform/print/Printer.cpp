@@ -25,20 +25,26 @@ std::optional<std::string> nextJobFile;
 
 const char* const kNoDefaultPrinter = "There is no default printer currently selected";
 const char* const kNoAnswer = "The print service did not answer";
+const char* const kNotAccepted = "Printer %s did not accept the job";
 const char* const kPrinting = "Printing in progress";
 const char* const kNotPrinting = "Printer is not currently printing";
 const char* const kNotValid = "Printer selected is not valid";
 
 std::chrono::milliseconds answerWithin{5000};
 
-// The two calls of libcups, the print system's client library beneath Qt's print support, that
-// ask the scheduler for the default printer; opened at run time, so that building needs none of
-// its files. Null when the library is not there.
+// The calls of libcups, the print system's client library beneath Qt's print support, that ask
+// the scheduler for the default printer and tell how the last request of this thread went;
+// opened at run time, so that building needs none of its files. Null when the library is not
+// there.
 struct Cups {
     using GetNamedDest = void* (*)(void* http, const char* name, const char* instance);
     using FreeDests = void (*)(int count, void* dests);
+    using LastError = int (*)();
+    using LastErrorString = const char* (*)();
     GetNamedDest getNamedDest = nullptr;
     FreeDests freeDests = nullptr;
+    LastError lastError = nullptr;
+    LastErrorString lastErrorString = nullptr;
 };
 
 const Cups& cups() {
@@ -47,6 +53,9 @@ const Cups& cups() {
         if (void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL)) {
             c.getNamedDest = reinterpret_cast<Cups::GetNamedDest>(dlsym(library, "cupsGetNamedDest"));
             c.freeDests = reinterpret_cast<Cups::FreeDests>(dlsym(library, "cupsFreeDests"));
+            c.lastError = reinterpret_cast<Cups::LastError>(dlsym(library, "cupsLastError"));
+            c.lastErrorString =
+                reinterpret_cast<Cups::LastErrorString>(dlsym(library, "cupsLastErrorString"));
         }
         return c;
     }();
@@ -80,6 +89,19 @@ bool printSystemAnswers() {
     QTimer::singleShot(answerWithin, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Qt hands the finished job to the scheduler in one call of libcups on this thread and drops its
+// answer; the thread's last status is that answer. Empty when the job went in, else the message.
+std::optional<std::string> spoolFailure(const std::string& printerName) {
+    const Cups& c = cups();
+    const int firstError = 0x0400; // IPP's client-error-bad-request; below it all is well
+    if (!c.lastError || c.lastError() < firstError)
+        return std::nullopt;
+    std::string message = format(kNotAccepted, win1252::fromQt(QString::fromStdString(printerName)));
+    if (const char* why = c.lastErrorString ? c.lastErrorString() : nullptr; why && *why)
+        message += ".\n" + win1252::fromQt(QString::fromUtf8(why));
+    return message;
 }
 
 } // namespace
@@ -204,7 +226,11 @@ void Printer::EndDoc() {
     if (!Printing())
         throw Exception(kNotPrinting);
     endJob();
+    // Read before the waiting events run, which may ask the scheduler again.
+    const std::optional<std::string> failure = spoolFailure(selected_->printerName);
     processWaitingEvents();
+    if (failure)
+        throw Exception(*failure);
 }
 
 void Printer::NewPage() {

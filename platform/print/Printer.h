@@ -81,7 +81,9 @@ public:
     // Starts a job on the selected printer and its page 1. Fails with "Printing in progress"
     // during a job, with "Printer selected is not valid" when the printer cannot be opened.
     void BeginDoc();
-    // Ends the last page and the job, handing it to the spooler.
+    // Ends the last page and the job, handing it to the spooler. Fails with "Printer %s did not
+    // accept the job" and the spooler's reason on a second line when the spooler refuses it; the
+    // job has ended all the same.
     void EndDoc();
     void NewPage();
 

@@ -183,12 +183,12 @@ qint64 PrivateCups::schedulerPid() const {
     return cupsd_ ? cupsd_->processId() : 0;
 }
 
-bool PrivateCups::admin(const QStringList& args) {
+bool PrivateCups::admin(const QStringList& args, const QString& program) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("lpadmin", args);
+    p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        error_ = "lpadmin " + args.join(' ') + ": " + QString::fromUtf8(p.readAll());
+        error_ = program + " " + args.join(' ') + ": " + QString::fromUtf8(p.readAll());
         return false;
     }
     return true;
@@ -206,6 +206,14 @@ bool PrivateCups::addPdfQueue(const QString& name, bool makeDefault) {
 
 bool PrivateCups::removeQueue(const QString& name) {
     return admin({"-x", name});
+}
+
+bool PrivateCups::refuseJobs(const QString& name, bool refuse) {
+    return admin({name}, refuse ? "cupsreject" : "cupsaccept");
+}
+
+bool PrivateCups::holdJobs(const QString& name, bool hold) {
+    return admin({name}, hold ? "cupsdisable" : "cupsenable");
 }
 
 std::vector<PrivateCups::Job> PrivateCups::jobs() const {

@@ -33,6 +33,9 @@ public:
     // A queue whose device writes PDF to output(name); made the default when asked.
     bool addPdfQueue(const QString& name, bool makeDefault = true);
     bool removeQueue(const QString& name);
+    // cupsreject and cupsdisable, and back: a queue that refuses new jobs, one that holds them.
+    bool refuseJobs(const QString& name, bool refuse = true);
+    bool holdJobs(const QString& name, bool hold = true);
     QString output(const QString& name) const;
 
     struct Job {
@@ -50,7 +53,7 @@ public:
     QStringList spooledDocuments(int jobId) const;
 
 private:
-    bool admin(const QStringList& args);
+    bool admin(const QStringList& args, const QString& program = "lpadmin");
 
     QTemporaryDir dir_;
     QString socket_;
