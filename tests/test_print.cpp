@@ -471,6 +471,45 @@ TEST_F(PrintTest, AQueueThatRefusesTheJobIsTold) {
     EXPECT_EQ(pages(cups.output(kQueue)), (std::vector<std::vector<std::string>>{{"AA BB", "CC DD"}}));
 }
 
+// Copies of a job of two pages come page by page, or whole copy after whole copy when the user
+// asks for them collated; the program hands in every page once either way.
+TEST_F(PrintTest, CopiesOfAManyPageJobAreCollatedAsAsked) {
+    ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
+    ASSERT_TRUE(cups.addPdfQueue("collated", false)) << cups.error().toStdString();
+    const int n = rowsPerPage(kQueue);
+    for (int i = 0; i < n + 2; ++i)
+        form().ListBox1->Items.Add("RIVI " + std::to_string(10000 + i));
+    for (const bool collate : {false, true}) {
+        printDialogOk([collate](PrinterSettings& s) {
+            EXPECT_FALSE(s.collate) << "collation is off until the user turns it on";
+            s.copies = 3;
+            s.collate = collate;
+            s.printerName = collate ? "collated" : "pdfq";
+        });
+        EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
+    }
+    ASSERT_TRUE(cups.waitForJobsDone());
+    const auto jobs = cups.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job.copies, 3);
+        const QStringList documents = cups.spooledDocuments(job.id);
+        ASSERT_EQ(documents.size(), 1);
+        EXPECT_EQ(pdfPages(documents[0]), 2);
+    }
+    auto firstRows = [](const std::vector<std::vector<std::string>>& printed) {
+        std::vector<std::string> out;
+        for (const auto& page : printed)
+            out.push_back(page.empty() ? "" : page.front());
+        return out;
+    };
+    const std::string one = "RIVI 10000", two = "RIVI " + std::to_string(10000 + n);
+    EXPECT_EQ(firstRows(pages(cups.output(kQueue))),
+              (std::vector<std::string>{one, one, one, two, two, two}));
+    EXPECT_EQ(firstRows(pages(cups.output("collated"))),
+              (std::vector<std::string>{one, two, one, two, one, two}));
+}
+
 // The selected printer is gone by the time the job starts; the job goes to no other printer.
 TEST_F(PrintTest, PrinterThatCannotBeOpenedFailsWithNoJobLeftOpen) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
