@@ -1,6 +1,7 @@
 // A save killed at any moment: a child saves two large lists in turn over one file and is killed
 // with SIGKILL at random moments, many times. The file is always one of the two lists whole, and
-// at most one temporary file is ever left beside it. Then several savers race over one file,
+// at most one temporary file is ever left beside it; where the save must be refused (no new file
+// can take the name), the old list is always whole. Then several savers race over one file,
 // some of them killed now and then: the file is always one whole list, and each saver's answer
 // is true.
 
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <random>
@@ -44,13 +46,19 @@ std::string list(char letter, int rows) {
     return out;
 }
 
-TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
-    QTemporaryDir dir;
-    const std::string file = dir.filePath("lista.txt").toStdString();
-    const std::string a = list('A', 150000);
-    const std::string b = list('B', 120000);
-    velmo::writeListFileBytes(file, b);
+// What the kills of killSaves met: each whole list it was told of, in turn, and temporaries.
+struct KillTally {
+    int kills = 0;
+    std::vector<int> saw; // for each of the whole lists
+    int tempsLeft = 0;
+};
 
+// A child that saves the two lists over file in turn (as user, when given) is killed at a random
+// moment of its saves until enough(tally) holds. After every kill the file must be one of
+// wholeLists, and at most one temporary lies beside it.
+void killSaves(const std::string& file, const char* user, const std::vector<std::string>& wholeLists,
+               const std::function<bool(const KillTally&)>& enough, KillTally& tally) {
+    const std::string folder = file.substr(0, file.rfind('/'));
     // The child builds the lists once and forks a saver for every kill.
     int toChild[2], fromChild[2];
     ASSERT_EQ(pipe(toChild), 0);
@@ -61,22 +69,41 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-    char* argv[] = {const_cast<char*>(LIST_SAVER), const_cast<char*>(file.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(LIST_SAVER)};
+    if (user) {
+        argv.push_back(const_cast<char*>("--user"));
+        argv.push_back(const_cast<char*>(user));
+    }
+    argv.push_back(const_cast<char*>(file.c_str()));
+    argv.push_back(nullptr);
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, LIST_SAVER, &actions, nullptr, argv, environ), 0);
+    ASSERT_EQ(posix_spawn(&child, LIST_SAVER, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
+    // However the kills end, the child hears that there are no more and is waited for.
+    struct Ender {
+        int requests, answers;
+        pid_t child;
+        ~Ender() {
+            close(requests);
+            close(answers);
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    } ender{toChild[1], fromChild[0], child};
 
+    tally.saw.assign(wholeLists.size(), 0);
     std::mt19937 random(std::random_device{}());
     // Kills fall up to 40 ms into a run of saves, longer where a loaded machine saves slowly: until
-    // both lists have been met the range doubles every 20 kills.
+    // every list has been met the range doubles every 20 kills.
     int longestUs = 40000;
-    int kills = 0, sawA = 0, sawB = 0, tempsLeft = 0;
+    const auto allSeen = [&] { return std::find(tally.saw.begin(), tally.saw.end(), 0) == tally.saw.end(); };
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) || kills < 20 ||
-           ((sawA == 0 || sawB == 0) && std::chrono::steady_clock::now() - start < std::chrono::minutes(3))) {
-        if (kills > 0 && kills % 20 == 0 && (sawA == 0 || sawB == 0))
+    while (!enough(tally) ||
+           (!allSeen() && std::chrono::steady_clock::now() - start < std::chrono::minutes(3))) {
+        if (tally.kills > 0 && tally.kills % 20 == 0 && !allSeen())
             longestUs = std::min(longestUs * 2, 5000000);
         std::uniform_int_distribution<int> delayUs(0, longestUs);
         const char first = random() % 2 ? '1' : '0';
@@ -87,36 +114,93 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
         ASSERT_EQ(kill(saver, SIGKILL), 0);
         char reaped = 0;
         ASSERT_EQ(read(fromChild[0], &reaped, 1), 1) << "the saver was not reaped";
-        ++kills;
+        ++tally.kills;
 
         const std::string now = readRaw(file);
-        ASSERT_TRUE(now == a || now == b)
-            << "after kill " << kills << " the file holds " << now.size() << " bytes, neither list whole";
-        ++(now == a ? sawA : sawB);
-        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const auto whole = std::find(wholeLists.begin(), wholeLists.end(), now);
+        ASSERT_TRUE(whole != wholeLists.end())
+            << "after kill " << tally.kills << " the file holds " << now.size() << " bytes, no list whole";
+        ++tally.saw[static_cast<std::size_t>(whole - wholeLists.begin())];
+        const QStringList left = QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden);
         ASSERT_LE(left.size(), 2) << left.join(", ").toStdString();
         if (left.size() == 2) {
             ASSERT_TRUE(left.contains("lista.txt") &&
                         (plat::isTemporaryFileName(left[0].toStdString(), "lista.txt") ||
                          plat::isTemporaryFileName(left[1].toStdString(), "lista.txt")))
                 << left.join(", ").toStdString();
-            ++tempsLeft;
+            ++tally.tempsLeft;
         }
     }
-    close(toChild[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// At least 20 kills over at least 3 seconds.
+bool enoughKills(const KillTally& tally, std::chrono::steady_clock::time_point start) {
+    return tally.kills >= 20 && std::chrono::steady_clock::now() - start >= std::chrono::seconds(3);
+}
+
+TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("lista.txt").toStdString();
+    const std::string a = list('A', 150000);
+    const std::string b = list('B', 120000);
+    velmo::writeListFileBytes(file, b);
+
+    KillTally tally;
+    const auto start = std::chrono::steady_clock::now();
+    killSaves(
+        file, nullptr, {a, b}, [&](const KillTally& t) { return enoughKills(t, start); }, tally);
+    if (HasFatalFailure())
+        return;
 
     // The next save that goes through takes the temporary with it.
     velmo::writeListFileBytes(file, a);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
-    RecordProperty("kills", kills);
-    std::printf("kills %d: the first list whole %d times, the second %d; a temporary left %d times\n", kills,
-                sawA, sawB, tempsLeft);
+    RecordProperty("kills", tally.kills);
+    std::printf("kills %d: the first list whole %d times, the second %d; a temporary left %d times\n",
+                tally.kills, tally.saw[0], tally.saw[1], tally.tempsLeft);
     // Both outcomes were met, so the kills fell inside saves, not only between them.
-    EXPECT_GT(sawA, 0);
-    EXPECT_GT(sawB, 0);
+    EXPECT_GT(tally.saw[0], 0);
+    EXPECT_GT(tally.saw[1], 0);
+}
+
+// Where no new file can take the list's name with its owner kept, or none can be made beside it,
+// the save is refused and never begun over the old file: however it is killed, the old list
+// stays whole. Needs root, to be another user.
+TEST(CrashSave, ASaveThatCannotPutANewFileInPlaceLeavesTheOldOneWhenKilled) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to save as another user";
+    constexpr uid_t kSaver = 65534; // nobody
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        gid_t folderGroup;
+        uid_t fileOwner;
+        mode_t fileMode;
+    } cases[] = {
+        {"another user's list that we may write, in a shared sticky folder", 01777, 0, 4321, 0666},
+        {"another user's list that we may write, in a folder our group may write", 0775, kSaver, 4321, 0666},
+        {"our own list in a folder we may not write", 0755, 0, kSaver, 0644},
+    };
+    const std::string old = list('C', 120000);
+    const std::string saver = std::to_string(kSaver);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        const std::string file = folder + "/lista.txt";
+        velmo::writeListFileBytes(file, old);
+        ASSERT_EQ(chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chown(folder.c_str(), 0, c.folderGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+
+        KillTally tally;
+        killSaves(
+            file, saver.c_str(), {old}, [](const KillTally& t) { return t.kills >= 30; }, tally);
+        EXPECT_EQ(tally.tempsLeft, 0);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
+        std::printf("%s: %d kills\n", c.what, tally.kills);
+    }
 }
 
 // One saver of the race: a child process and the lines of answers it has given.

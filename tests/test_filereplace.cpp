@@ -430,35 +430,52 @@ TEST_F(OtherUserTest, InASharedFolderAnotherUserNeitherGetsNorKeepsTheList) {
     }
 }
 
-TEST_F(OtherUserTest, AnotherUsersFileThatWeMayWriteStaysTheirs) {
-    // Only root can give a file away, so a file of root's that everyone may write is written in
-    // place by the other user, and stays root's.
+// Only a whole new file takes the list's name, so where none of ours can have the file's owner
+// and group, or none can be made beside it, the save is refused and the file stays as it was,
+// theirs: a write over it in place would leave part of a list under the name if killed midway.
+TEST_F(OtherUserTest, AFileThatNoNewFileOfOursCanReplaceIsNotWritten) {
     const std::string file = path("lista.txt");
-    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    writeRaw(file, "OLD\r\n");
-    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
-    EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "ok");
-    struct stat st {};
-    ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(st.st_mode & 07777, 0666u);
-    EXPECT_EQ(readRaw(file), "THEIRS");
-    EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
-}
-
-TEST_F(OtherUserTest, AFileWeMayWriteInAFolderWeMayNotIsSaved) {
-    // No temporary can go beside it, but the file itself is the other user's to write.
-    const std::string file = path("lista.txt");
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+    } cases[] = {
+        {"another user's file that we may write, in a folder all may write", 0777, 0, 0, 0, 0, 0666},
+        {"another user's file that we may write, in a folder our group may write", 0775, 0, kOther, 0, 0,
+         0666},
+        {"another user's file that we may write, in a folder we may not", 0755, 0, 0, 0, 0, 0666},
+        {"our own file in a folder we may not write", 0755, 0, 0, kOther, kOther, 0644},
+        {"our own file of a group we are not in", 0755, kOther, kOther, kOther, 4444, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        writeRaw(file, "OLD\r\n");
+        ASSERT_EQ(chown(file.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "Cannot create file " + file);
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.fileOwner);
+        EXPECT_EQ(st.st_gid, c.fileGroup);
+        EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(readRaw(file), "OLD\r\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+        ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
+    }
+    // A file they may not write stays refused, and a new one cannot be made where they may not.
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    writeRaw(file, "OLD\r\n");
-    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
-    EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "ok");
-    EXPECT_EQ(readRaw(file), "THEIRS");
-    // A file they may not write stays refused, and a new one cannot be made there.
+    ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
     EXPECT_EQ(saveAs(kOther, file, "AGAIN"), "Cannot create file " + file);
     EXPECT_EQ(saveAs(kOther, path("uusi.txt"), "NEW"), "Cannot create file " + path("uusi.txt"));
-    EXPECT_EQ(readRaw(file), "THEIRS");
+    EXPECT_EQ(readRaw(file), "OLD\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/NativeName.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -110,7 +111,7 @@ bool lockExclusive(int fd) {
 int lockCurrent(const std::string& name, struct stat& info) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         // Not blocking: a lease held by another program refuses at once. For writing, as NFS
-        // grants an exclusive lock only then (and the file may be written over in place).
+        // grants an exclusive lock only then.
         Descriptor fd(fileops::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK));
         if (fd.get() < 0 || !lockExclusive(fd.get()))
             return -1;
@@ -196,6 +197,23 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// Whether a new file of ours may be given the owner and group of existing: root may give any,
+// others keep their own user and may choose only a group they belong to.
+bool mayGiveAway(const struct stat& existing) {
+    if (geteuid() == 0)
+        return true;
+    if (existing.st_uid != geteuid())
+        return false;
+    if (existing.st_gid == getegid())
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(count, groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), existing.st_gid) != groups.end();
+}
+
 // The whole content into fd from its start, in pieces.
 bool writeContent(int fd, const FileContent& content, Progress* progress) {
     return writePieces(fd, content, progress);
@@ -241,27 +259,18 @@ bool replaceOnce(const std::string& path, std::string target, const FileContent&
     Descriptor live;
     if (exists) {
         live.reset(lockCurrent(target, existing));
-        if (live.get() < 0)
+        // Only a whole new file ever takes the name: writing over the old one in place would
+        // leave part of a list under it when the program is killed or the power goes midway. So
+        // a file whose owner and group a new file of ours cannot have is not saved at all, nor
+        // one in a folder that takes no new file of ours (below).
+        if (live.get() < 0 || !mayGiveAway(existing))
             throw cannotCreate();
         removeLeftTemporaries(folder, folderPrefix, fileName, maxBytes, existing.st_uid);
     }
 
-    // Over the file where it is; a failure midway leaves part of the new content, so once begun
-    // it is not stopped.
-    const auto writeInPlace = [&] {
-        if (ftruncate(live.get(), 0) != 0 || !writeContent(live.get(), content, nullptr) ||
-            !fileops::flush(live.get()))
-            throw Exception("Stream write error");
-        return true;
-    };
-
     Temporary temp;
-    if (!createTemporary(folderPrefix, temporaryStem(fileName, maxBytes), temp)) {
-        // A folder that takes no new file of ours may still hold a file that we may write.
-        if (exists && (errno == EACCES || errno == EPERM))
-            return writeInPlace();
+    if (!createTemporary(folderPrefix, temporaryStem(fileName, maxBytes), temp))
         throw cannotCreate();
-    }
     const auto fail = [&] {
         unlink(temp.name.c_str());
         temp.fd.reset();
@@ -272,11 +281,9 @@ bool replaceOnce(const std::string& path, std::string target, const FileContent&
     if (exists && fstat(temp.fd.get(), &made) == 0 &&
         (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
         fchown(temp.fd.get(), existing.st_uid, existing.st_gid) != 0) {
-        // Only root gives a file away: another user's file that we may write is written over
-        // where it is, so that it stays theirs.
         unlink(temp.name.c_str());
         temp.fd.reset();
-        return writeInPlace();
+        throw cannotCreate();
     }
 
     bool written = false;

@@ -14,17 +14,16 @@
 namespace plat {
 
 // Writes bytes as the file at path (Windows-1252 text; a symbolic link is followed). An existing
-// file keeps its owner, group and permissions; where they cannot be kept by a new file (a file
-// of another user's that we may write), or no new file may be made beside it (a folder that we
-// may not write, holding a file that we may), the file is written over in place. Throws
-// plat::Exception: "Cannot create file <path>" when nothing could be started (a directory, a file
-// nobody may write, a folder that is missing or refuses new files, the file locked by another
-// program or by another save under way), "Stream write error" when a step of the write fails
-// (write, flush, rename, the folder's flush; e.g. a full disk).
+// file keeps its owner, group and permissions. It is never written over in place: where a new
+// file cannot have its owner and group (a file of another user's that we may write) or cannot be
+// made beside it (a folder that we may not write), nothing is written. Throws plat::Exception:
+// "Cannot create file <path>" when nothing could be started (a directory, a file nobody may
+// write, such a file or folder, a folder that is missing, the file locked by another program or
+// by another save under way), "Stream write error" when a step of the write fails (write, flush,
+// rename, the folder's flush; e.g. a full disk).
 void replaceFile(const std::string& path, std::string_view bytes);
 // The same for content written in pieces (plat::writePieces). progress, when given, hears how
-// far the write is and may stop it (plat::Cancelled): the old file then stays as it was. A write
-// over the file in place is not stopped.
+// far the write is and may stop it (plat::Cancelled): the old file then stays as it was.
 void replaceFile(const std::string& path, const FileContent& content, Progress* progress = nullptr);
 
 // The letters and digits that make a temporary's name its own.

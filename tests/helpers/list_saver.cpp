@@ -8,12 +8,15 @@
 //     save one line "<n> ok" or "<n> <message>" on the output.
 //   list_saver --save <file> <text>: one save of text over file, as whoever runs it; prints
 //     "ok" or the failure's message.
+//   list_saver --user <uid> ...: any of these as the user uid (with that user's own group and no
+//     other), when started by root.
 
 #include "formats/ListFile.h"
 #include "platform/base/Exception.h"
 
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
 #include <string>
 #include <string_view>
 #include <sys/prctl.h>
@@ -51,6 +54,14 @@ int race(const char* file, const std::string& id) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--user") {
+        const auto uid = static_cast<uid_t>(std::stoul(argv[2]));
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
+            return 5;
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc == 4 && std::string_view(argv[1]) == "--save") {
         try {
             velmo::writeListFileBytes(argv[2], argv[3]);
@@ -65,15 +76,24 @@ int main(int argc, char** argv) {
         return race(argv[1], argv[2]);
     if (argc != 2)
         return 2;
+    // The savers end with the test that started them, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     const std::string lists[] = {list('A', 150000), list('B', 120000)};
     char request = 0;
     while (read(STDIN_FILENO, &request, 1) == 1) {
         const pid_t saver = fork();
         if (saver < 0)
             return 3;
-        if (saver == 0)
-            for (unsigned n = request == '1';; ++n)
-                velmo::writeListFileBytes(argv[1], lists[n % 2]);
+        if (saver == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (unsigned n = request == '1';; ++n) {
+                // A save that is refused is tried again, until the kill.
+                try {
+                    velmo::writeListFileBytes(argv[1], lists[n % 2]);
+                } catch (const plat::Exception&) {
+                }
+            }
+        }
         int status = 0;
         if (write(STDOUT_FILENO, &saver, sizeof saver) != sizeof saver ||
             waitpid(saver, &status, 0) != saver || write(STDOUT_FILENO, "d", 1) != 1)
