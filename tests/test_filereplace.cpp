@@ -22,10 +22,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -379,11 +381,21 @@ protected:
     static std::string saveAs(uid_t uid, const std::string& file, const std::string& text) {
         return run(uid, {"--save", file, text}).second;
     }
+    // The same as root, in this process.
+    static std::string savedHere(const std::string& file, const std::string& text) {
+        try {
+            velmo::writeListFileBytes(file, text);
+            return "ok";
+        } catch (const plat::Exception& e) {
+            return e.what();
+        }
+    }
 };
 
 TEST_F(OtherUserTest, ASavedFileKeepsItsOwnerAndWhatOthersMayDo) {
+    // In a folder of root's own: in one that all may write, another user's file is not written.
     const std::string file = path("lista.txt");
-    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
     for (const mode_t mode : {0600, 0640, 0664}) {
         SCOPED_TRACE(mode);
         writeRaw(file, "OLD\r\n");
@@ -427,6 +439,100 @@ TEST_F(OtherUserTest, InASharedFolderAnotherUserNeitherGetsNorKeepsTheList) {
         unlink(path("lista.txt.velmo-tmp").c_str());
         unlink(path(plat::temporaryFileName("lista.txt", "Trap01")).c_str());
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+    }
+}
+
+// In a folder all may write, what another user leaves at the list's name is theirs: a link is
+// followed only when it is ours or the folder owner's, and a file of theirs never gets the list
+// (the rules of the kernel's protected_symlinks and protected_regular, which many machines leave
+// off). Root is held to them as well.
+TEST_F(OtherUserTest, InASharedFolderWhatAnotherUserLeftAtTheNameIsNotWritten) {
+    constexpr uid_t kPlanter = 4321;
+    const std::string mine = path("oma"); // the saver's own folder, for them alone
+    const std::string secret = mine + "/salainen.txt";
+    const std::string theirs = path("muu.txt"); // the planter's, empty, that all may write
+    const std::string file = path("lista.txt");
+    const auto link = [](const std::string& to, const std::string& at, uid_t owner) {
+        ASSERT_EQ(symlink(to.c_str(), at.c_str()), 0);
+        ASSERT_EQ(lchown(at.c_str(), owner, owner), 0);
+    };
+    const struct {
+        const char* what;
+        uid_t saver;
+        std::function<void(uid_t saver)> plant;
+        std::string saved;   // the name saved
+        std::string written; // the file that gets the list, or none
+    } cases[] = {
+        {"another user's link to our private file", kOther, [&](uid_t) { link(secret, file, kPlanter); },
+         file, ""},
+        {"another user's link to their own file", kOther, [&](uid_t) { link(theirs, file, kPlanter); }, file,
+         ""},
+        {"another user's link to nowhere", kOther, [&](uid_t) { link(path("ei.txt"), file, kPlanter); }, file,
+         ""},
+        {"another user's link on the way to the name", kOther,
+         [&](uid_t) { link(mine, path("kansio"), kPlanter); }, path("kansio/salainen.txt"), ""},
+        {"another user's file", kOther,
+         [&](uid_t) {
+             writeRaw(file, "");
+             ASSERT_EQ(chown(file.c_str(), kPlanter, kPlanter), 0);
+             ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+         },
+         file, ""},
+        {"our own link to another user's file", kOther, [&](uid_t) { link(theirs, file, kOther); }, file, ""},
+        {"root: another user's link to its file", 0, [&](uid_t) { link(secret, file, kPlanter); }, file, ""},
+        {"root: another user's file", 0,
+         [&](uid_t) {
+             writeRaw(file, "");
+             ASSERT_EQ(chown(file.c_str(), kPlanter, kPlanter), 0);
+             ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+         },
+         file, ""},
+        {"our own link to our own file", kOther, [&](uid_t saver) { link(secret, file, saver); }, file,
+         secret},
+        {"root: its own link to its own file", 0, [&](uid_t saver) { link(secret, file, saver); }, file,
+         secret},
+        {"the folder owner's link to our own file", kOther, [&](uid_t) { link(secret, file, 0); }, file,
+         secret},
+    };
+    for (const mode_t folderMode : {01777, 0777}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (folderMode == 01777 ? ", sticky folder" : ", open folder"));
+            ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mine)));
+            writeRaw(secret, "SECRET\r\n");
+            writeRaw(theirs, "");
+            for (const auto& [name, owner, mode] :
+                 {std::tuple{mine, c.saver, 0700}, {secret, c.saver, 0600}, {theirs, kPlanter, 0666}}) {
+                ASSERT_EQ(chown(name.c_str(), owner, owner), 0);
+                ASSERT_EQ(chmod(name.c_str(), static_cast<mode_t>(mode)), 0);
+            }
+            c.plant(c.saver);
+            if (HasFatalFailure())
+                return;
+            struct stat planted {};
+            const bool linked = lstat(file.c_str(), &planted) == 0 && S_ISLNK(planted.st_mode);
+
+            const std::string said =
+                c.saver == 0 ? savedHere(c.saved, "LIST\r\n") : saveAs(c.saver, c.saved, "LIST\r\n");
+            EXPECT_EQ(said, c.written.empty() ? "Cannot create file " + c.saved : "ok");
+            EXPECT_EQ(readRaw(secret), c.written == secret ? "LIST\r\n" : "SECRET\r\n");
+            EXPECT_EQ(readRaw(theirs), "");
+            struct stat st {};
+            ASSERT_EQ(stat(theirs.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, kPlanter);
+            ASSERT_EQ(stat(secret.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.saver);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_EQ(lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode), linked) << "the link stays";
+            for (const QString& e : QDir(QString::fromStdString(mine)).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_EQ(e, "salainen.txt") << "nothing else in our folder";
+
+            unlink(file.c_str());
+            unlink(path("kansio").c_str());
+            unlink(theirs.c_str());
+            ASSERT_TRUE(QDir(QString::fromStdString(mine)).removeRecursively());
+            EXPECT_EQ(entries(), std::vector<std::string>{});
+        }
     }
 }
 

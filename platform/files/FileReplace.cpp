@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -223,31 +224,107 @@ bool unsupported(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+// The folder that holds the entry at path: "." for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".")
+                                      : (slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+// Whether what lies in folder with owner uid is one that a save may trust: in a folder every user
+// may write (such as /tmp), only what is ours or the folder owner's, as the kernel's
+// protected_symlinks and protected_regular say (which many machines leave off). Root is no
+// exception: it would follow or fill what another user planted as readily as anyone.
+bool trusted(uid_t owner, const std::string& folder) {
+    struct stat status {};
+    return stat(folder.c_str(), &status) == 0 &&
+           ((status.st_mode & S_IWOTH) == 0 || owner == geteuid() || owner == status.st_uid);
+}
+
+// path with every symbolic link on the way replaced by what it names, each only where it may be
+// trusted (a link another user planted in a shared folder is not); a name that does not exist
+// yet stays as written. Nothing when a link may not be followed, links go round, or a folder on
+// the way is missing.
+std::optional<std::string> linkFreePath(const std::string& path) {
+    std::string done; // without its final slash: empty for the root
+    if (path.empty() || path.front() != '/') {
+        const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+        if (!cwd)
+            return std::nullopt;
+        done = cwd.get();
+        if (done == "/")
+            done.clear();
+    }
+    std::vector<std::string> rest; // the parts still to go, the next one last
+    const auto push = [&rest](const std::string& more) {
+        std::vector<std::string> parts;
+        for (std::size_t at = 0; at <= more.size();) {
+            const std::size_t slash = std::min(more.find('/', at), more.size());
+            if (slash > at && more.compare(at, slash - at, ".") != 0)
+                parts.push_back(more.substr(at, slash - at));
+            at = slash + 1;
+        }
+        rest.insert(rest.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    for (int links = 0; !rest.empty();) {
+        const std::string part = std::move(rest.back());
+        rest.pop_back();
+        if (part == "..") {
+            done.erase(std::min(done.rfind('/'), done.size()));
+            continue;
+        }
+        const std::string next = done + "/" + part;
+        struct stat status {};
+        if (lstat(next.c_str(), &status) != 0) {
+            if (errno != ENOENT || !rest.empty())
+                return std::nullopt;
+            done = next;
+            continue;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            done = next;
+            continue;
+        }
+        if (++links > 40 || !trusted(status.st_uid, done.empty() ? "/" : done))
+            return std::nullopt;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t length = readlink(next.c_str(), to.data(), to.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= to.size())
+            return std::nullopt;
+        to.resize(static_cast<std::size_t>(length));
+        if (to.front() == '/')
+            done.clear();
+        push(to);
+    }
+    return done.empty() ? std::string("/") : done;
+}
+
 // One try of replaceFile; false when another program created the file meanwhile.
 bool replaceOnce(const std::string& path, std::string target, const FileContent& content,
                  Progress* progress) {
     const auto cannotCreate = [&path] { return Exception(format("Cannot create file %s", path)); };
+    // A link stays; the file it names gets the new content.
+    const std::optional<std::string> real = target.ends_with('/') ? std::nullopt : linkFreePath(target);
+    if (!real)
+        throw cannotCreate();
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
+    const bool exists = lstat(real->c_str(), &existing) == 0;
     if (exists) {
         // Renaming over a directory or a device would be wrong. Root may write any file, so
         // access(2) alone is no guide: a file with no write bit for anyone is read-only by intent.
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
+        // Another user's file in a shared folder would let them read the list.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 ||
+            access(real->c_str(), W_OK) != 0 || !trusted(existing.st_uid, folderOf(*real)))
             throw cannotCreate();
-        // The link stays; the file it names gets the new content.
-        if (const std::unique_ptr<char, decltype(&std::free)> real(realpath(target.c_str(), nullptr),
-                                                                   &std::free);
-            real)
-            target = real.get();
     } else if (struct stat link{}; errno != ENOENT || lstat(target.c_str(), &link) == 0) {
         // A link to nowhere is not followed into a file it might name elsewhere.
         throw cannotCreate();
     }
+    target = *real;
 
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos
-                                   ? std::string(".")
-                                   : (slash == 0 ? std::string("/") : target.substr(0, slash));
+    const std::string folder = folderOf(target);
     const std::string folderPrefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string fileName = slash == std::string::npos ? target : target.substr(slash + 1);
     if (fileName.empty())
