@@ -348,8 +348,10 @@ protected:
         if (run(kOther, {}).first != 2)
             GTEST_SKIP() << "the other user cannot run " << LIST_SAVER;
     }
-    // Runs the list saver with args as user uid: its exit status and what it printed.
-    static std::pair<int, std::string> run(uid_t uid, const std::vector<std::string>& args) {
+    // Runs the list saver with args as user uid, of the user's own group and of groups besides:
+    // its exit status and what it printed.
+    static std::pair<int, std::string> run(uid_t uid, const std::vector<std::string>& args,
+                                           const std::vector<gid_t>& groups = {}) {
         std::vector<char*> argv{const_cast<char*>(LIST_SAVER)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -360,7 +362,7 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             dup2(out[1], STDOUT_FILENO);
-            if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
+            if (setgroups(groups.size(), groups.data()) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
                 _exit(99);
             execv(LIST_SAVER, argv.data());
             _exit(98);
@@ -534,6 +536,48 @@ TEST_F(OtherUserTest, InASharedFolderWhatAnotherUserLeftAtTheNameIsNotWritten) {
             EXPECT_EQ(entries(), std::vector<std::string>{});
         }
     }
+}
+
+// A user in several groups: their list of a group besides their own keeps it, also in a folder
+// that gives new files a group of its own.
+TEST_F(OtherUserTest, OurOwnListOfAnotherOfOurGroupsKeepsItsGroup) {
+    constexpr gid_t kBesides = 4444, kFolders = 4445;
+    const std::string file = path("lista.txt");
+    for (const mode_t folderMode : {0755, 02755}) {
+        SCOPED_TRACE(folderMode);
+        ASSERT_EQ(chown(folder.c_str(), kOther, folderMode & S_ISGID ? kFolders : kOther), 0);
+        ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
+        writeRaw(file, "OLD\r\n");
+        ASSERT_EQ(chown(file.c_str(), kOther, kBesides), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        EXPECT_EQ(run(kOther, {"--save", file, "NEW"}, {kBesides}).second, "ok");
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOther);
+        EXPECT_EQ(st.st_gid, kBesides);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(readRaw(file), "NEW");
+        EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
+    }
+}
+
+// A save of the list's owner killed midway leaves its temporary; root's save of that list takes
+// it along, though it is not root's own, and leaves a third user's alone.
+TEST_F(OtherUserTest, ATemporaryTheOwnersKilledSaveLeftGoesWithAnotherUsersSave) {
+    const std::string file = path("lista.txt");
+    const auto temp = [&](const char* tag) { return path(plat::temporaryFileName("lista.txt", tag)); };
+    ASSERT_EQ(chown(folder.c_str(), kOther, kOther), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(saveAs(kOther, file, "OLD"), "ok");
+    EXPECT_EQ(saveAs(kOther, temp("Killed"), std::string(1000, 'x')), "ok");
+    writeRaw(temp("Third1"), "x");
+    ASSERT_EQ(chown(temp("Third1").c_str(), 4321, 4321), 0);
+    velmo::writeListFileBytes(file, "NEW\r\n");
+    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOther);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "lista.txt.Third1.velmo-tmp"}));
 }
 
 // Only a whole new file takes the list's name, so where none of ours can have the file's owner
