@@ -23,6 +23,26 @@
 
 namespace plat {
 
+namespace {
+
+// The Finnish of Qt's words that its Finnish catalogue lacks: the file dialog's types.
+class MissingFinnish : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        static constexpr std::pair<const char*, const char16_t*> fileTypes[] = {
+            {"Drive", u"Asema"}, {"Folder", u"Kansio"}, {"Unknown", u"Tuntematon"}};
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            for (const auto& [english, finnish] : fileTypes)
+                if (qstrcmp(source, english) == 0)
+                    return QString::fromUtf16(finnish);
+        return {};
+    }
+};
+
+} // namespace
+
 Application& Application::instance() {
     static Application app;
     return app;
@@ -38,9 +58,14 @@ void Application::Initialize() {
     // history, last folder and view): its settings live in a folder that cannot exist.
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
-    // Qt's own dialogs speak the user's language; the program's texts are its own.
+    // The program speaks Finnish whatever the desktop's locale, and so do Qt's dialogs in it:
+    // their words and the file types they name. Qt's catalogue is searched before the words it
+    // lacks, so that it has the last word where it has one.
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    QLocale::setDefault(finnish);
+    QCoreApplication::installTranslator(new MissingFinnish(this));
     auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (translator->load(finnish, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     else

@@ -19,8 +19,8 @@ inline QString qtWord(const char* context, const char* qtSource, const char* our
     return translated;
 }
 
-// A text of ours that Qt's dialogs have no counterpart of: Finnish, the program's own language, for
-// a Finnish user, else English.
+// A text of ours that Qt's dialogs have no counterpart of: Finnish, the program's own language,
+// while the locale is Finnish (as the application object makes it), else English.
 inline QString ownWord(const char* english, const char16_t* finnish) {
     return QLocale().language() == QLocale::Finnish ? QString::fromUtf16(finnish)
                                                     : QString::fromLatin1(english);

@@ -156,7 +156,7 @@ TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
     for (const char* package :
          {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core", "qt6-qpa-plugins", "libvoikko1",
-          "voikko-fi", "dict-freedict-fin-eng", "libcups2"})
+          "voikko-fi", "dict-freedict-fin-eng", "libcups2", "qt6-translations-l10n"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
 }
 

@@ -1,6 +1,6 @@
 // Qt's own dialogs in the program: they keep no settings, take a typed wildcard as a filter, and
-// speak the user's language, and so do the platform's own dialogs where Qt's have the same words,
-// while the program's own texts stay as they are.
+// speak Finnish whatever the desktop's locale (the suite runs in C too), and so do the platform's
+// own dialogs where Qt's have the same words, while the program's own texts stay as they are.
 
 #include "platform/FileDialog.h"
 #include "platform/MessageDialog.h"
@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using plat::FileDialog;
@@ -153,16 +156,37 @@ TEST_F(QtDialogsTest, AWildcardInTheNameFiltersTheListing) {
         EXPECT_FALSE(name.contains('*') || name.contains('?')) << name.toStdString();
 }
 
-TEST_F(QtDialogsTest, QtDialogsSpeakTheUsersLanguage) {
+TEST_F(QtDialogsTest, QtDialogsSpeakFinnish) {
     FileDialog d = openDialog();
-    run(d, [](QFileDialog* shown) {
+    run(d, [this](QFileDialog* shown) {
+        EXPECT_EQ(shown->windowTitle(), QString::fromUtf8("Avaa"));
         auto* label = shown->findChild<QLabel*>("fileNameLabel");
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), QString::fromUtf8("Tiedosto&nimi:"));
         auto* buttons = shown->findChild<QDialogButtonBox*>("buttonBox");
         ASSERT_NE(buttons, nullptr);
         EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Peru"));
+        // The detailed view's type column, of a folder and of a text file.
+        auto* model = shown->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        auto type = [&](const char* name) {
+            return model->index(dir.filePath(QString::fromLatin1(name)), 2).data().toString();
+        };
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !type("alikansio").isEmpty() && !type("lista.txt").isEmpty(); }));
+        EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("Tyyppi"));
+        EXPECT_EQ(type("alikansio"), QString::fromUtf8("Kansio"));
+        EXPECT_EQ(type("lista.txt"), QString::fromUtf8("perustekstiasiakirja"));
     });
+    // An entry field's own menu.
+    QLineEdit entry;
+    const std::unique_ptr<QMenu> menu(entry.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text().section(u'\t', 0, 0);
+    EXPECT_EQ(items, (QStringList{"&Kumoa", "&Tee uudelleen", "L&eikkaa", "K&opioi",
+                                  QString::fromUtf8("&Liitä"), "Poista", "Valitse kaikki"}));
 }
 
 TEST_F(QtDialogsTest, TheProgramsOwnDialogTextsStayAsTheyAre) {

@@ -15,7 +15,8 @@ bool pinEnvironment(const QTemporaryDir& home) {
         QDir().mkpath(dir);
         setenv(xdg, qPrintable(dir), 1);
     }
-    setenv("LANG", "fi_FI.UTF-8", 1);
+    const char* lang = std::getenv("VELMO_TEST_LANG");
+    setenv("LANG", lang && *lang ? lang : "fi_FI.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_COLLATE");
     return true;
