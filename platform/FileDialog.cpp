@@ -144,8 +144,10 @@ bool FileDialog::Execute() {
         QString directory = win1252::toQt(InitialDir);
         QString file = win1252::toQt(FileName);
         if (file.contains(QLatin1Char('/'))) {
+            // A name with its folder starts there, unless the folder is gone.
             const QFileInfo info(file);
-            directory = info.absolutePath();
+            if (info.absoluteDir().exists())
+                directory = info.absolutePath();
             file = info.fileName();
         }
         if (!directory.isEmpty())
@@ -168,11 +170,10 @@ bool FileDialog::Execute() {
     return true;
 }
 
-std::string programFolder() {
-    // An installed program's folder is the system's: the user's own folder stands in for it.
-    const QString dir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(dir).isWritable())
-        return win1252::fromQt(QDir::toNativeSeparators(dir));
+std::string startFolder(const std::string& listFile) {
+    if (!listFile.empty())
+        if (const QFileInfo folder(QFileInfo(win1252::toQt(listFile)).absolutePath()); folder.isDir())
+            return win1252::fromQt(folder.absoluteFilePath());
     return win1252::fromQt(QDir::homePath());
 }
 

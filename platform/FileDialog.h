@@ -39,8 +39,8 @@ private:
     Mode mode_;
 };
 
-// Where the file dialogs start: the program's folder, or the user's home folder when the program's
-// folder is not the user's to write.
-std::string programFolder();
+// Where the file dialogs start: the folder of listFile, the open list's full path, while there is
+// one; else the user's home folder.
+std::string startFolder(const std::string& listFile);
 
 } // namespace plat

@@ -15,8 +15,10 @@
 #include "ui/ListDocument.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -343,4 +345,36 @@ TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(failing([&] { press(f.BitBtn7); }), "Stream write error.");
     EXPECT_EQ(bytesOf(QString::fromStdString(file)), old);
     EXPECT_TRUE(saveEnabled());
+}
+
+// Open and Save As start in the open list's folder, else in the user's home, never in the
+// program's own folder.
+TEST_F(DocumentTest, TheFileDialogsStartInTheListsFolderElseAtHome) {
+    TForm1& f = form();
+    // The folder the real dialog shows once the button is pressed; the dialog is then cancelled.
+    auto startsIn = [&](plat::BitBtn* button) {
+        QString shown;
+        answerModalBoxes([&] { press(button); },
+                         [&](QDialog* d) {
+                             if (auto* dialog = qobject_cast<QFileDialog*>(d)) {
+                                 shown = dialog->directory().absolutePath();
+                                 dialog->reject();
+                             }
+                         });
+        return shown;
+    };
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("a") && QDir(dir.path()).mkdir("b"));
+    writeBytes(dir.filePath("a/lista.txt"), "AA BB\r\n");
+
+    EXPECT_EQ(startsIn(f.BitBtn6), home) << "no list";
+    open(path("a/lista.txt"));
+    EXPECT_EQ(startsIn(f.BitBtn6), dir.filePath("a")) << "an opened list";
+    EXPECT_EQ(startsIn(f.BitBtn1), dir.filePath("a")) << "an opened list";
+    saveAs(path("b/toinen.txt"));
+    EXPECT_EQ(startsIn(f.BitBtn6), dir.filePath("b")) << "a list saved elsewhere";
+    EXPECT_EQ(startsIn(f.BitBtn1), dir.filePath("b")) << "a list saved elsewhere";
+    ASSERT_TRUE(QFile::remove(dir.filePath("b/toinen.txt")) && QDir(dir.path()).rmdir("b"));
+    EXPECT_EQ(startsIn(f.BitBtn1), home) << "the list's folder gone";
+    EXPECT_EQ(startsIn(f.BitBtn6), home) << "the list's folder gone";
 }

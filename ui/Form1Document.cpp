@@ -61,7 +61,8 @@ void TForm1::BitBtn8Click(Sender) {
 }
 
 void TForm1::BitBtn6Click(Sender) {
-    OpenDialog1->InitialDir = plat::programFolder();
+    OpenDialog1->InitialDir = plat::startFolder(document->ListFileName);
+    OpenDialog1->FileName.clear(); // the last file opened would start in its own folder
     if (!OpenDialog1->Execute()) {
         Edit1->SetFocus();
         return;
@@ -79,7 +80,7 @@ void TForm1::BitBtn7Click(Sender) {
 }
 
 void TForm1::BitBtn1Click(Sender) {
-    SaveDialog1->InitialDir = plat::programFolder();
+    SaveDialog1->InitialDir = plat::startFolder(document->ListFileName);
     SaveDialog1->DefaultExt = "txt";
     if (!document->ListFileName.empty())
         SaveDialog1->FileName = document->ListFileName;
