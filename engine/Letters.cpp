@@ -1,6 +1,11 @@
 #include "engine/Letters.h"
 
 namespace velmo {
+namespace {
+
+constexpr char kAe = '\xC4', kOe = '\xD6';
+
+} // namespace
 
 bool isLetter(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -16,13 +21,36 @@ bool isVowelLetter(char c) {
     case 'O':
     case 'U':
     case 'Y':
-    case '\xC4':
-    case '\xD6':
+    case kAe:
+    case kOe:
     case '\xC5':
         return true;
     default:
         return false;
     }
+}
+
+Harmony harmonyOf(char vowel) {
+    switch (vowel) {
+    case 'A':
+    case 'O':
+    case 'U':
+        return Harmony::Back;
+    case kAe:
+    case kOe:
+    case 'Y':
+        return Harmony::Front;
+    default:
+        return Harmony::Neutral;
+    }
+}
+
+char toBack(char c) {
+    return c == kAe ? 'A' : c == kOe ? 'O' : c == 'Y' ? 'U' : c;
+}
+
+char toFront(char c) {
+    return c == 'A' ? kAe : c == 'O' ? kOe : c == 'U' ? 'Y' : c;
 }
 
 } // namespace velmo

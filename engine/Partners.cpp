@@ -1,5 +1,6 @@
 #include "engine/Partners.h"
 
+#include "engine/Words.h"
 #include "platform/codepage/CodePage.h"
 
 #include <algorithm>
@@ -12,9 +13,10 @@ namespace velmo {
 namespace {
 
 // The two words of a careful result of two single words.
-std::pair<std::string, std::string> wordsOf(const std::string& result) {
-    const auto space = result.find(' ');
-    return {result.substr(0, space), space == std::string::npos ? std::string() : result.substr(space + 1)};
+std::pair<std::string, std::string> resultWords(const std::string& result) {
+    auto words = twoWordsOf(result);
+    return words ? std::pair{std::move(words->first), std::move(words->second)}
+                 : std::pair{result, std::string()};
 }
 
 bool ofUsualLength(const std::string& word) {
@@ -22,7 +24,7 @@ bool ofUsualLength(const std::string& word) {
 }
 
 auto rankKey(const Partner& p) {
-    const auto [first, second] = wordsOf(p.result);
+    const auto [first, second] = resultWords(p.result);
     return std::make_tuple(p.kinds[0].inflected + p.kinds[1].inflected,
                            p.kinds[0].nameOnly + p.kinds[1].nameOnly,
                            p.kinds[0].compound + p.kinds[1].compound,
@@ -45,12 +47,10 @@ bool isNameClass(const std::string& wordClass) {
 // member ends matters: a back head maps front vowels, a front head back ones, a neutral head may
 // take either.
 bool harmonyCanChange(std::string_view word, char head) {
-    const bool back = head == 'A' || head == 'O' || head == 'U';
-    const bool front = head == '\xC4' || head == '\xD6' || head == 'Y';
+    const Harmony h = harmonyOf(head);
     for (char c : word) {
-        const bool isFront = c == '\xC4' || c == '\xD6' || c == 'Y';
-        const bool isBack = c == 'A' || c == 'O' || c == 'U';
-        if ((back && isFront) || (front && isBack) || (!back && !front && (isFront || isBack)))
+        const Harmony letter = harmonyOf(c);
+        if (letter != Harmony::Neutral && letter != h)
             return true;
     }
     return false;
@@ -85,7 +85,7 @@ public:
         Dictionary standIn = dictionary_;
         standIn.isWord = [this](const std::string& w) { return w == onsetAndHead_ || isWord(w); };
         const auto result = carefulRule(word_ + " " + run.group->head, standIn);
-        return result && isWord(wordsOf(*result).first);
+        return result && isWord(resultWords(*result).first);
     }
 
     void tryCandidate(const std::string& candidate, std::vector<Partner>& found) {
@@ -94,7 +94,7 @@ public:
         const auto result = carefulRule(word_ + " " + candidate, dictionary_);
         if (!result)
             return;
-        const auto [first, second] = wordsOf(*result);
+        const auto [first, second] = resultWords(*result);
         // A pair that only gives itself back (the same head) finds nothing.
         if ((first == word_ && second == candidate) || (first == candidate && second == word_))
             return;
@@ -108,7 +108,7 @@ public:
     void giveKinds(Partner& p) {
         if (!judge_.readings)
             return;
-        const auto [first, second] = wordsOf(p.result);
+        const auto [first, second] = resultWords(p.result);
         p.kinds[0] = kindOfReadings(first, readings(first));
         p.kinds[1] = kindOfReadings(second, readings(second));
     }
@@ -278,7 +278,7 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
 
 void rankPartners(std::vector<Partner>& partners, const Lexicon* userWords) {
     for (Partner& p : partners) {
-        const auto [first, second] = wordsOf(p.result);
+        const auto [first, second] = resultWords(p.result);
         p.inList =
             userWords ? userWords->contains(p.word) + userWords->contains(first) + userWords->contains(second)
                       : 0;

@@ -2,67 +2,14 @@
 
 #include "engine/Letters.h"
 #include "engine/Transform.h"
+#include "engine/Words.h"
 
 #include <string_view>
 
 namespace velmo {
 namespace {
 
-constexpr char kAe = '\xC4', kOe = '\xD6';
-
-bool isBack(char c) {
-    return c == 'A' || c == 'O' || c == 'U';
-}
-
-bool isFront(char c) {
-    return c == kAe || c == kOe || c == 'Y';
-}
-
-char toBack(char c) {
-    return c == kAe ? 'A' : c == kOe ? 'O' : c == 'Y' ? 'U' : c;
-}
-
-char toFront(char c) {
-    return c == 'A' ? kAe : c == 'O' ? kOe : c == 'U' ? 'Y' : c;
-}
-
-bool isDiphthong(char first, char second) {
-    static constexpr std::string_view pairs[] = {"IE", "UO", "Y\xD6", "AI",    "AU",    "EI",
-                                                 "EU", "EY", "IU",    "IY",    "OI",    "OU",
-                                                 "UI", "YI", "\xC4I", "\xC4Y", "\xD6I", "\xD6Y"};
-    for (auto p : pairs)
-        if (p[0] == first && p[1] == second)
-            return true;
-    return false;
-}
-
-bool isOpening(char first, char second) {
-    return (first == 'I' && second == 'E') || (first == 'U' && second == 'O') ||
-           (first == 'Y' && second == kOe);
-}
-
-// The second vowel that makes an opening diphthong after v; NUL when there is none.
-char openingPartner(char v) {
-    return v == 'I' ? 'E' : v == 'U' ? 'O' : v == 'Y' ? kOe : '\0';
-}
-
-// The first two words of a text and what follows the second (its space included).
-struct Words {
-    std::string first, second, after;
-};
-
-std::optional<Words> twoWords(const std::string& text) {
-    const auto space = text.find(' ');
-    if (space == std::string::npos)
-        return std::nullopt;
-    const auto next = text.find(' ', space + 1);
-    Words w;
-    w.first = text.substr(0, space);
-    w.second = text.substr(space + 1, next == std::string::npos ? std::string::npos : next - space - 1);
-    if (next != std::string::npos)
-        w.after = text.substr(next);
-    return w;
-}
+// ---- A word as the rules take it apart -------------------------------------------------------
 
 // A word as onset (the leading non-vowels), head vowel, the head's length and the rest.
 struct Parts {
@@ -106,12 +53,12 @@ std::optional<Parts> partsOf(const std::string& word, const Dictionary& dictiona
 }
 
 struct SplitText {
-    Words words;
+    TwoWords words;
     Parts first, second;
 };
 
 std::optional<SplitText> split(const std::string& text, const Dictionary& dictionary) {
-    auto words = twoWords(text);
+    auto words = twoWordsOf(text);
     if (!words)
         return std::nullopt;
     auto first = partsOf(words->first, dictionary);
@@ -121,14 +68,17 @@ std::optional<SplitText> split(const std::string& text, const Dictionary& dictio
     return SplitText{std::move(*words), std::move(*first), std::move(*second)};
 }
 
-enum class Harmony { Back, Front, Neutral };
-
-Harmony harmonyOf(char vowel) {
-    return isBack(vowel) ? Harmony::Back : isFront(vowel) ? Harmony::Front : Harmony::Neutral;
+// How many characters from offset on lie in the word's first member.
+std::size_t inFirstMember(const Parts& p, std::size_t offset) {
+    if (p.member == std::string::npos)
+        return std::string::npos;
+    return p.member > offset ? p.member - offset : 0;
 }
 
+// ---- Vowel harmony, which "Tarkka" and "Tavu" restore -----------------------------------------
+
 // The first vowel of a run that is not neutral decides.
-Harmony harmonyOf(const std::string& run) {
+Harmony harmonyOfRun(const std::string& run) {
     for (char c : run)
         if (harmonyOf(c) != Harmony::Neutral)
             return harmonyOf(c);
@@ -163,11 +113,26 @@ std::string withHarmony(const std::string& start, const std::string& rest, std::
     return unchanged;
 }
 
-// How many characters from offset on lie in the word's first member.
-std::size_t inFirstMember(const Parts& p, std::size_t offset) {
-    if (p.member == std::string::npos)
-        return std::string::npos;
-    return p.member > offset ? p.member - offset : 0;
+// ---- "Tarkka": diphthongs and the careful word ---------------------------------------------------
+
+bool isDiphthong(char first, char second) {
+    static constexpr std::string_view pairs[] = {"IE", "UO", "Y\xD6", "AI",    "AU",    "EI",
+                                                 "EU", "EY", "IU",    "IY",    "OI",    "OU",
+                                                 "UI", "YI", "\xC4I", "\xC4Y", "\xD6I", "\xD6Y"};
+    for (auto p : pairs)
+        if (p[0] == first && p[1] == second)
+            return true;
+    return false;
+}
+
+bool isOpening(char first, char second) {
+    return (first == 'I' && second == 'E') || (first == 'U' && second == 'O') ||
+           (first == 'Y' && second == '\xD6');
+}
+
+// The second vowel that makes an opening diphthong after v; NUL when there is none.
+char openingPartner(char v) {
+    return v == 'I' ? 'E' : v == 'U' ? 'O' : v == 'Y' ? '\xD6' : '\0';
 }
 
 // One careful word: the other word's onset and head vowel, length times, then this word's rest
@@ -188,6 +153,8 @@ std::string carefulWord(const Parts& own, std::size_t length, const Parts& other
     return withHarmony(start, rest, inFirstMember(own, restAt), harmonyOf(v), isWord);
 }
 
+// ---- Phrases: the outer words, function words left in place ------------------------------------
+
 bool isFunctionWord(const std::string& word) {
     static constexpr std::string_view words[] = {
         "JA",    "SEK\xC4", "TAI",   "ELI",  "MUTTA", "VAAN", "KUN", "JOS",     "ETT\xC4",
@@ -199,43 +166,33 @@ bool isFunctionWord(const std::string& word) {
     return false;
 }
 
-// The words of a text parted by single spaces; nothing when a word is empty (a trailing space
-// aside, as typing leaves it).
-std::optional<std::vector<std::string>> wordsOf(const std::string& text) {
-    std::vector<std::string> words;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(' ', start);
-        words.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    if (words.size() > 1 && words.back().empty())
-        words.pop_back();
-    for (const auto& w : words)
-        if (w.empty())
-            return std::nullopt;
-    return words;
+// The pair of the phrase's first and last word that are not function words, when that is not
+// simply its first two words: their places in the phrase.
+std::optional<std::pair<std::size_t, std::size_t>> outerPair(const std::vector<std::string>& words) {
+    if (words.size() < 3)
+        return std::nullopt;
+    std::size_t first = 0, last = words.size() - 1;
+    while (first < words.size() && isFunctionWord(words[first]))
+        ++first;
+    while (last > first && isFunctionWord(words[last]))
+        --last;
+    if (first >= last || (first == 0 && last == 1))
+        return std::nullopt;
+    return std::pair{first, last};
 }
 
-struct Rule {
-    const char* name;
-    const char* about;
+// ---- The table of every rule ---------------------------------------------------------------------
+
+struct RuleEntry {
+    Rule rule;
     std::optional<std::string> (*apply)(const std::string& text, const Dictionary& dictionary);
 };
 
-const Rule kRules[] = {
-    {"Kaksi kirjainta",
-     "Sanojen kaksi ensimm\xE4ist\xE4 kirjainta vaihtavat paikkaa, kuten p\xE4\xE4ikkunassa.",
-     [](const std::string& t, const Dictionary&) { return twoLetterRule(t); }},
-    {"Tarkka",
-     "Alkukonsonantit ja ensimm\xE4inen vokaali vaihtavat paikkaa; vokaalin pituus pysyy ja "
-     "vokaalisointu korjataan.",
-     [](const std::string& t, const Dictionary& d) { return carefulRule(t, d); }},
-    {"Konsonantit", "Vain alkukonsonantit vaihtavat paikkaa; vokaalit pysyv\xE4t.",
-     [](const std::string& t, const Dictionary&) { return consonantRule(t); }},
-    {"Tavu", "Alkukonsonantit ja koko ensimm\xE4inen vokaalijono vaihtavat paikkaa; vokaalisointu korjataan.",
-     [](const std::string& t, const Dictionary& d) { return syllableRule(t, d); }},
+const RuleEntry kRules[] = {
+    {Rule::TwoLetters, [](const std::string& t, const Dictionary&) { return twoLetterRule(t); }},
+    {Rule::Careful, [](const std::string& t, const Dictionary& d) { return carefulRule(t, d); }},
+    {Rule::Consonants, [](const std::string& t, const Dictionary&) { return consonantRule(t); }},
+    {Rule::Syllable, [](const std::string& t, const Dictionary& d) { return syllableRule(t, d); }},
 };
 
 std::vector<WordMark> marksOf(const std::string& result, const Dictionary& dictionary) {
@@ -256,22 +213,9 @@ std::vector<WordMark> marksOf(const std::string& result, const Dictionary& dicti
     return marks;
 }
 
-// The pair of the phrase's first and last word that are not function words, when that is not
-// simply its first two words: their places in the phrase.
-std::optional<std::pair<std::size_t, std::size_t>> outerPair(const std::vector<std::string>& words) {
-    if (words.size() < 3)
-        return std::nullopt;
-    std::size_t first = 0, last = words.size() - 1;
-    while (first < words.size() && isFunctionWord(words[first]))
-        ++first;
-    while (last > first && isFunctionWord(words[last]))
-        --last;
-    if (first >= last || (first == 0 && last == 1))
-        return std::nullopt;
-    return std::pair{first, last};
-}
-
 } // namespace
+
+// ---- "Kaksi kirjainta" ---------------------------------------------------------------------------
 
 std::optional<std::string> twoLetterRule(const std::string& text) {
     std::string result = SpoonerismOf(text);
@@ -279,6 +223,8 @@ std::optional<std::string> twoLetterRule(const std::string& text) {
         return std::nullopt;
     return result;
 }
+
+// ---- "Tarkka" -------------------------------------------------------------------------------------
 
 std::optional<std::string> carefulRule(const std::string& text, const Dictionary& dictionary) {
     const auto s = split(text, dictionary);
@@ -306,6 +252,8 @@ std::optional<std::string> carefulRule(const std::string& text, const WordTest& 
     return carefulRule(text, Dictionary{isWord, {}, {}});
 }
 
+// ---- "Konsonantit" --------------------------------------------------------------------------------
+
 std::optional<std::string> consonantRule(const std::string& text) {
     const auto s = split(text, {});
     if (!s)
@@ -315,6 +263,8 @@ std::optional<std::string> consonantRule(const std::string& text) {
            words.second.substr(b.onset.size()) + words.after;
 }
 
+// ---- "Tavu" ---------------------------------------------------------------------------------------
+
 std::optional<std::string> syllableRule(const std::string& text, const Dictionary& dictionary) {
     const auto s = split(text, dictionary);
     if (!s)
@@ -323,10 +273,12 @@ std::optional<std::string> syllableRule(const std::string& text, const Dictionar
     const auto word = [&](const Parts& own, const Parts& other) {
         const std::size_t restAt = own.onset.size() + own.run.size();
         return withHarmony(other.onset + other.run, own.afterRun, inFirstMember(own, restAt),
-                           harmonyOf(other.run), dictionary.isWord);
+                           harmonyOfRun(other.run), dictionary.isWord);
     };
     return word(a, b) + " " + word(b, a) + words.after;
 }
+
+// ---- Every rule on a text -------------------------------------------------------------------------
 
 std::vector<Suggestion> suggestionsFor(const std::string& text, const Dictionary& dictionary) {
     std::string pair = text;
@@ -345,17 +297,12 @@ std::vector<Suggestion> suggestionsFor(const std::string& text, const Dictionary
                 break;
             }
     std::vector<Suggestion> all;
-    for (const Rule& r : kRules)
-        all.push_back({r.name, r.about, r.apply(pair, dictionary), {}});
+    for (const RuleEntry& r : kRules)
+        all.push_back({r.rule, false, r.apply(pair, dictionary), {}});
     if (const auto outer = words ? outerPair(*words) : std::nullopt) {
         const auto [i, j] = *outer;
-        for (const Rule& r : kRules) {
-            Suggestion s{
-                std::string(r.name) + " (reunasanat)",
-                std::string("Kuten \"") + r.name +
-                    "\", mutta lauseen ensimm\xE4iselle ja viimeiselle sanalle; v\xE4lisanat pysyv\xE4t.",
-                {},
-                {}};
+        for (const RuleEntry& r : kRules) {
+            Suggestion s{r.rule, true, {}, {}};
             if (const auto swapped = r.apply((*words)[i] + " " + (*words)[j], dictionary)) {
                 const auto space = swapped->find(' ');
                 std::vector<std::string> phrase = *words;

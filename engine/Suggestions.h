@@ -45,11 +45,15 @@ std::optional<std::string> syllableRule(const std::string& text, const Dictionar
 // How a word of a result fared in the word check.
 enum class WordMark { No, Yes, Name };
 
-// One rule's outcome: its name, what it does in one line, its result (nothing when it cannot
+// The rules above, in their order.
+enum class Rule { TwoLetters, Careful, Consonants, Syllable };
+
+// One rule's outcome: the rule and the words it was applied to, its result (nothing when it cannot
 // apply) and, when words were checked, each word of the result.
 struct Suggestion {
-    std::string rule;
-    std::string about;
+    Rule rule = Rule::TwoLetters;
+    // On the phrase's first and last word that are no function words, not its first two.
+    bool outerWords = false;
     std::optional<std::string> result;
     std::vector<WordMark> words;
 };

@@ -178,11 +178,17 @@ Dictionary fixed(const std::set<std::string>& words, const std::map<std::string,
     return d;
 }
 
+// A row's rule as the tables below name it, as the window does.
+std::string label(const velmo::Suggestion& s) {
+    static const char* const names[] = {"Kaksi kirjainta", "Tarkka", "Konsonantit", "Tavu"};
+    return std::string(names[static_cast<int>(s.rule)]) + (s.outerWords ? " (reunasanat)" : "");
+}
+
 // The result of the named rule among the suggestions for text; "—" when it cannot apply, "?" when
 // there is no such row.
 std::string resultOf(const std::string& text, const std::string& rule, const Dictionary& d) {
     for (const auto& s : suggestionsFor(cp(text), d))
-        if (s.rule == rule)
+        if (label(s) == rule)
             return shown(s.result);
     return "?";
 }
@@ -257,13 +263,13 @@ TEST(Suggestions, OneCompoundWordIsThePairOfItsMembers) {
         const std::vector<std::string> expected = {"LANTA HIPPU", "LANTA HIPPU", "LINTA HAPPU",
                                                    "LANTA HIPPU"};
         for (std::size_t i = 0; i < all.size(); ++i)
-            EXPECT_EQ(shown(all[i].result), expected[i]) << text << " " << all[i].rule;
+            EXPECT_EQ(shown(all[i].result), expected[i]) << text << " " << label(all[i]);
         EXPECT_EQ(marksText(all[1].words), cp("kyllä, kyllä"));
     }
     // A word of one member, or one whose members are not known, stays a single word.
     for (const std::string text : {"KALA", "HINTALAPPU"}) {
         for (const auto& s : suggestionsFor(cp(text), text == "KALA" ? d : fixed({})))
-            EXPECT_EQ(shown(s.result), "—") << text << " " << s.rule;
+            EXPECT_EQ(shown(s.result), "—") << text << " " << label(s);
     }
     // Two words are a pair as they are, compounds or not.
     EXPECT_EQ(resultOf("HINTALAPPU KALA", "Tarkka", d), "KANTALAPPU HILA");
@@ -299,18 +305,20 @@ TEST(Suggestions, APhraseAddsTheRulesOnItsOuterWords) {
             continue;
         }
         ASSERT_EQ(all.size(), 8u) << c.text;
-        EXPECT_EQ(all[5].rule, "Tarkka (reunasanat)");
+        EXPECT_EQ(all[5].rule, velmo::Rule::Careful);
+        EXPECT_TRUE(all[5].outerWords);
         EXPECT_EQ(shown(all[5].result), cp(c.outerCareful)) << c.text;
         // The rows of the first two words stay first, as they were.
         EXPECT_EQ(shown(all[1].result), shown(carefulRule(cp(c.text)))) << c.text;
     }
     const auto all = suggestionsFor(cp("ANTTI JA HILMA"), d);
-    const std::vector<std::string> names = {"Kaksi kirjainta", "Tarkka", "Konsonantit", "Tavu"};
+    const velmo::Rule rules[] = {velmo::Rule::TwoLetters, velmo::Rule::Careful, velmo::Rule::Consonants,
+                                 velmo::Rule::Syllable};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(all[i].rule, names[i]);
-        EXPECT_EQ(all[i + 4].rule, names[i] + " (reunasanat)");
-        EXPECT_FALSE(all[i].about.empty());
-        EXPECT_NE(all[i + 4].about, all[i].about);
+        EXPECT_EQ(all[i].rule, rules[i]);
+        EXPECT_FALSE(all[i].outerWords);
+        EXPECT_EQ(all[i + 4].rule, rules[i]);
+        EXPECT_TRUE(all[i + 4].outerWords);
     }
     EXPECT_EQ(shown(all[4].result), cp("HITTI JA ANLMA"));
     EXPECT_EQ(shown(all[6].result), cp("HANTTI JA ILMA"));

@@ -280,6 +280,19 @@ TEST_F(SuggestionWindowTest, ToolTipsTellTheRuleAndTheWholeText) {
     // A tool tip follows its cell as the entry changes.
     typeKeys("A");
     EXPECT_EQ(rows()->topLevelItem(Careful)->toolTip(1), "KOOMU HANTTIA");
+
+    // A phrase's rows of its outer words are named after their rules, and told apart.
+    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
+    QApplication::clipboard()->setText("ANTTI JA HILMA");
+    QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(rows()->topLevelItemCount(), 8);
+    const std::vector<std::string> names = {"Kaksi kirjainta", "Tarkka", "Konsonantit", "Tavu"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(drawn(i, 0), names[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(drawn(i + 4, 0), names[static_cast<std::size_t>(i)] + " (reunasanat)");
+        EXPECT_FALSE(rows()->topLevelItem(i)->toolTip(0).isEmpty()) << i;
+        EXPECT_NE(rows()->topLevelItem(i + 4)->toolTip(0), rows()->topLevelItem(i)->toolTip(0)) << i;
+    }
 }
 
 TEST_F(SuggestionWindowTest, ColumnsFitTheirContentsAndFollowTheWidth) {

@@ -30,7 +30,7 @@ void TForm1::Ehdotukset1Click(Sender) {
         const auto rules = suggestionsFor("", Dictionary{});
         Ehdotukset->SetRowCount(static_cast<int>(rules.size()));
         for (int i = 0; i < static_cast<int>(rules.size()); ++i)
-            Ehdotukset->setCell(i, RuleColumn, rules[static_cast<std::size_t>(i)].rule);
+            Ehdotukset->setCell(i, RuleColumn, SuggestionName(rules[static_cast<std::size_t>(i)]));
     }
     Ehdotukset->Show();
     showSuggestions();
@@ -47,8 +47,8 @@ void TForm1::showSuggestions() {
     Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Suggestion& s = all[static_cast<std::size_t>(i)];
-        Ehdotukset->setCell(i, RuleColumn, s.rule);
-        Ehdotukset->setCellHint(i, RuleColumn, s.about);
+        Ehdotukset->setCell(i, RuleColumn, SuggestionName(s));
+        Ehdotukset->setCellHint(i, RuleColumn, SuggestionAbout(s));
         Ehdotukset->setCell(i, ResultColumn, s.result ? *s.result : CannotApplyText);
         if (!checked)
             Ehdotukset->setCell(i, WordsColumn, i == 0 ? SuggestionNoDictionary : "");

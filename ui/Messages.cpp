@@ -51,6 +51,47 @@ const std::string SuggestionWordsTitle = "Suomen sanoja";
 const std::string MsgEmptyPrintList = "Kr\xF6h\xF6m!...Listassa ei ole rivi\xE4k\xE4\xE4n...\n"
                                       "mit\xE4 pit\xE4isi tulostaa????";
 
+namespace {
+
+struct RuleText {
+    const char* name;
+    const char* about;
+};
+
+RuleText ruleText(Rule rule) {
+    switch (rule) {
+    case Rule::TwoLetters:
+        return {"Kaksi kirjainta",
+                "Sanojen kaksi ensimm\xE4ist\xE4 kirjainta vaihtavat paikkaa, kuten p\xE4\xE4ikkunassa."};
+    case Rule::Careful:
+        return {"Tarkka",
+                "Alkukonsonantit ja ensimm\xE4inen vokaali vaihtavat paikkaa; vokaalin pituus pysyy ja "
+                "vokaalisointu korjataan."};
+    case Rule::Consonants:
+        return {"Konsonantit", "Vain alkukonsonantit vaihtavat paikkaa; vokaalit pysyv\xE4t."};
+    case Rule::Syllable:
+        return {
+            "Tavu",
+            "Alkukonsonantit ja koko ensimm\xE4inen vokaalijono vaihtavat paikkaa; vokaalisointu korjataan."};
+    }
+    return {"", ""};
+}
+
+} // namespace
+
+std::string SuggestionName(const Suggestion& suggestion) {
+    const std::string name = ruleText(suggestion.rule).name;
+    return suggestion.outerWords ? name + " (reunasanat)" : name;
+}
+
+std::string SuggestionAbout(const Suggestion& suggestion) {
+    const RuleText text = ruleText(suggestion.rule);
+    if (!suggestion.outerWords)
+        return text.about;
+    return std::string("Kuten \"") + text.name +
+           "\", mutta lauseen ensimm\xE4iselle ja viimeiselle sanalle; v\xE4lisanat pysyv\xE4t.";
+}
+
 std::string RemoveQuestion(const std::string& row) {
     return "Poistetaanko " + row + " rivi ??";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the program's message boxes and of its About and Help boxes, in Windows-1252.
 
+#include "engine/Suggestions.h"
+
 #include <string>
 
 namespace velmo {
@@ -21,6 +23,10 @@ extern const std::string MsgEmptyPrintList;
 
 // The suggestions window's column titles.
 extern const std::string SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle;
+// A suggestion's row: the rule's name ("Tarkka", "Tarkka (reunasanat)") and what it does in one
+// line.
+std::string SuggestionName(const Suggestion& suggestion);
+std::string SuggestionAbout(const Suggestion& suggestion);
 
 // The question asked before a row is removed.
 std::string RemoveQuestion(const std::string& row);
