@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/StandardIcons.h"
+#include "platform/base/TestSeam.h"
 #include "platform/files/ProgramArguments.h"
 #include "platform/text/Win1252.h"
 
@@ -152,25 +153,26 @@ std::string Application::errorBoxText(const std::string& message) {
 }
 
 namespace {
-bool errorBoxAnswer = false;
-std::optional<std::string> lastErrorBox;
+// The one answer of the box is OK.
+struct Ok {};
+TestSeam<Ok, std::string> errorBoxSeam;
 } // namespace
 
 void ErrorBox::setNextAnswer() {
-    errorBoxAnswer = true;
+    errorBoxSeam.setNextAnswer(Ok{});
 }
 
 bool ErrorBox::dropNextAnswer() {
-    return std::exchange(errorBoxAnswer, false);
+    return errorBoxSeam.dropNextAnswer();
 }
 
 std::optional<std::string> ErrorBox::last() {
-    return lastErrorBox;
+    return errorBoxSeam.last();
 }
 
 void Application::HandleException(const std::string& message) {
-    lastErrorBox = errorBoxText(message);
-    if (std::exchange(errorBoxAnswer, false))
+    errorBoxSeam.record(errorBoxText(message));
+    if (errorBoxSeam.take())
         return;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();

@@ -1,6 +1,7 @@
 #include "platform/FileDialog.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/TestSeam.h"
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
@@ -16,11 +17,8 @@
 namespace plat {
 namespace {
 
-// Outer optional: whether an answer is waiting; inner: the path, or none for cancel.
-std::optional<std::optional<std::string>>& nextAnswer() {
-    static std::optional<std::optional<std::string>> answer;
-    return answer;
-}
+// The answer: the path, or none for cancel.
+TestSeam<std::optional<std::string>> seam;
 
 struct NameFilter {
     QString description;
@@ -85,23 +83,19 @@ public:
 } // namespace
 
 void FileDialog::setNextAnswer(std::optional<std::string> path) {
-    nextAnswer() = std::move(path);
+    seam.setNextAnswer(std::move(path));
 }
 
 bool FileDialog::dropNextAnswer() {
-    const bool pending = nextAnswer().has_value();
-    nextAnswer().reset();
-    return pending;
+    return seam.dropNextAnswer();
 }
 
 bool FileDialog::Execute() {
     std::string chosen;
-    if (auto& seam = nextAnswer(); seam.has_value()) {
-        std::optional<std::string> answer = std::move(*seam);
-        seam.reset();
-        if (!answer)
+    if (auto answer = seam.take()) {
+        if (!*answer)
             return false;
-        chosen = std::move(*answer);
+        chosen = std::move(**answer);
     } else {
         ListFileDialog dialog(QApplication::activeWindow());
         dialog.setObjectName(win1252::toQt(Name));

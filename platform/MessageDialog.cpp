@@ -2,6 +2,7 @@
 
 #include "platform/AccelText.h"
 #include "platform/Centring.h"
+#include "platform/base/TestSeam.h"
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
@@ -20,8 +21,7 @@
 namespace plat {
 namespace {
 
-std::optional<MsgResult> nextAnswer;
-std::optional<MessageRecord> lastRecord;
+TestSeam<MsgResult, MessageRecord> seam;
 
 // exec() gives 0 when the dialog goes away by other means, so results are kept off 0.
 int resultCode(MsgResult r) {
@@ -193,29 +193,24 @@ private:
 } // namespace
 
 MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) {
-    lastRecord = MessageRecord{text, kind, buttons};
-    if (nextAnswer) {
-        const MsgResult answer = *nextAnswer;
-        nextAnswer.reset();
-        return answer;
-    }
+    seam.record(MessageRecord{text, kind, buttons});
+    if (const auto answer = seam.take())
+        return *answer;
     auto* box = new MessageBox(win1252::toQt(text), kind, buttons, QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     return resultFromCode(box->exec());
 }
 
 void MessageDialog::setNextAnswer(MsgResult answer) {
-    nextAnswer = answer;
+    seam.setNextAnswer(answer);
 }
 
 bool MessageDialog::dropNextAnswer() {
-    const bool pending = nextAnswer.has_value();
-    nextAnswer.reset();
-    return pending;
+    return seam.dropNextAnswer();
 }
 
 std::optional<MessageRecord> MessageDialog::last() {
-    return lastRecord;
+    return seam.last();
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/ProgressDialog.h"
 
 #include "platform/QtWords.h"
+#include "platform/base/TestSeam.h"
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
@@ -16,8 +17,7 @@
 namespace plat {
 namespace {
 
-std::optional<ProgressAnswer> nextAnswer;
-std::optional<ProgressRecord> lastRecord;
+TestSeam<ProgressAnswer, ProgressRecord> seam;
 // The box shows only for a task that takes longer than this.
 std::chrono::milliseconds showAfter{500};
 // How often the waiting loop looks at the task.
@@ -53,9 +53,9 @@ void waitUntil(const std::atomic<bool>& done, QEventLoop*& active, QEventLoop::P
 
 void ProgressDialog::run(const std::string& caption, const std::string& text,
                          const std::function<void(Progress&)>& task) {
-    lastRecord = ProgressRecord{caption, text, false};
+    ProgressRecord& record = seam.record(ProgressRecord{caption, text, false});
     QWidget* owner = QApplication::activeWindow();
-    const std::optional<ProgressAnswer> answer = std::exchange(nextAnswer, std::nullopt);
+    const std::optional<ProgressAnswer> answer = seam.take();
     Progress progress;
     if (answer) {
         // Answered beforehand: no box, so no thread and no loop either; the task runs here.
@@ -109,7 +109,7 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
             box.setLabelText(win1252::toQt(text));
         });
         box.show();
-        lastRecord->shown = true;
+        record.shown = true;
         waitUntil(done, active, QEventLoop::AllEvents,
                   [&] { box.setValue(static_cast<int>(progress.done() * kSteps)); });
         box.hide();
@@ -125,17 +125,15 @@ void ProgressDialog::run(const std::string& caption, const std::string& text,
 }
 
 void ProgressDialog::setNextAnswer(ProgressAnswer answer) {
-    nextAnswer = answer;
+    seam.setNextAnswer(answer);
 }
 
 bool ProgressDialog::dropNextAnswer() {
-    const bool pending = nextAnswer.has_value();
-    nextAnswer.reset();
-    return pending;
+    return seam.dropNextAnswer();
 }
 
 std::optional<ProgressRecord> ProgressDialog::last() {
-    return lastRecord;
+    return seam.last();
 }
 
 void ProgressDialog::setShowDelay(std::chrono::milliseconds delay) {

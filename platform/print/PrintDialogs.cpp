@@ -1,6 +1,7 @@
 #include "platform/print/PrintDialogs.h"
 
 #include "platform/QtWords.h"
+#include "platform/base/TestSeam.h"
 #include "platform/print/Printer.h"
 
 #include <QApplication>
@@ -21,13 +22,11 @@
 namespace plat {
 namespace {
 
-PrintDialogAnswer nextPrintAnswer;
-PrintDialogAnswer nextSetupAnswer;
+TestSeam<PrintDialogAnswer> printSeam, setupSeam;
 
-PrintDialogAnswer take(PrintDialogAnswer& slot) {
-    PrintDialogAnswer answer = std::move(slot);
-    slot = nullptr;
-    return answer;
+// An empty answer is none: the dialog shows.
+PrintDialogAnswer take(TestSeam<PrintDialogAnswer>& seam) {
+    return seam.take().value_or(nullptr);
 }
 
 // Qt's own dialog leaves the page choices of its options on whatever its options say; these are
@@ -197,7 +196,7 @@ bool showSetupDialog(PrinterSettings& s) {
 } // namespace
 
 bool PrintDialog::Execute() {
-    PrintDialogAnswer answer = take(nextPrintAnswer);
+    PrintDialogAnswer answer = take(printSeam);
     PrinterSettings s = printer().settings();
     if (!(answer ? answer(s) : showPrintDialog(s, Options)))
         return false;
@@ -206,15 +205,15 @@ bool PrintDialog::Execute() {
 }
 
 void PrintDialog::setNextAnswer(PrintDialogAnswer answer) {
-    nextPrintAnswer = std::move(answer);
+    printSeam.setNextAnswer(std::move(answer));
 }
 
 bool PrintDialog::dropNextAnswer() {
-    return take(nextPrintAnswer) != nullptr;
+    return take(printSeam) != nullptr;
 }
 
 bool PrinterSetupDialog::Execute() {
-    PrintDialogAnswer answer = take(nextSetupAnswer);
+    PrintDialogAnswer answer = take(setupSeam);
     PrinterSettings s = printer().settings();
     if (!(answer ? answer(s) : showSetupDialog(s)))
         return false;
@@ -223,11 +222,11 @@ bool PrinterSetupDialog::Execute() {
 }
 
 void PrinterSetupDialog::setNextAnswer(PrintDialogAnswer answer) {
-    nextSetupAnswer = std::move(answer);
+    setupSeam.setNextAnswer(std::move(answer));
 }
 
 bool PrinterSetupDialog::dropNextAnswer() {
-    return take(nextSetupAnswer) != nullptr;
+    return take(setupSeam) != nullptr;
 }
 
 } // namespace plat
