@@ -8,8 +8,8 @@
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
-#include "platform/TestAccess.h"
 #include "platform/rowstore/RowStore.h"
+#include "support/Views.h"
 #include "tests/support/ListFileBytes.h"
 #include "ui/ListDocument.h"
 
@@ -59,7 +59,7 @@ void BM_SaveAgainstCpSync(benchmark::State& state) {
     velmo::saveListFile(source, f.ListBox1->Items.store());
     f.document->ListFileName = list;
     velmo::saveListFile(list, f.ListBox1->Items.store());
-    QWidget* window = plat::TestAccess::window(f);
+    QWidget* window = testing_support::qtWindow(f);
     window->activateWindow();
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
@@ -70,7 +70,7 @@ void BM_SaveAgainstCpSync(benchmark::State& state) {
         f.document->setSaveEnabled(true); // as an add or a remove would
         QApplication::processEvents();
         const auto start = Clock::now();
-        QTest::keyClick(plat::TestAccess::widget(*f.Edit1), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(testing_support::qtWidget(f.Edit1), Qt::Key_S, Qt::ControlModifier);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         const double save = secondsSince(start);

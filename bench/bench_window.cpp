@@ -10,8 +10,8 @@
 #include "platform/FileDialog.h"
 #include "platform/ListBox.h"
 #include "platform/MessageDialog.h"
-#include "platform/TestAccess.h"
 #include "platform/Timer.h"
+#include "support/Views.h"
 #include "ui/Form1.h"
 
 #include <QApplication>
@@ -80,7 +80,7 @@ void key(QWidget* target, Qt::Key code, const QString& text) {
 }
 
 void click(plat::Control* button) {
-    QTest::mouseClick(plat::TestAccess::widget(*button), Qt::LeftButton);
+    QTest::mouseClick(testing_support::qtWidget(button), Qt::LeftButton);
 }
 
 void sizeCounters(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_Keystroke(benchmark::State& state) {
     f.Edit1->SetFocus();
     f.Edit1->SetSelStart(static_cast<int>(row.size()));
     settle();
-    QWidget* entry = plat::TestAccess::widget(*f.Edit1);
+    QWidget* entry = testing_support::qtWidget(f.Edit1);
     const QString last = QString(QChar(row.back()));
     std::size_t i = 0;
     for (auto _ : state) {

@@ -1,7 +1,8 @@
 #pragma once
 // The base of the window's components: a name, a hint, enabled and visible states, a place, a
 // font and a place in the tab order, owned by the component, with a Qt widget as its view. The
-// view stays inside the platform; tests reach it through platform/TestAccess.h.
+// view stays inside the platform; it bears the component's name, by which tests and assistive
+// technology find it.
 
 #include <QChar>
 #include <QPointer>
@@ -95,7 +96,6 @@ protected:
 private:
     friend class Application;
     friend class Form;
-    friend struct TestAccess;
 
     Form& owner_;
     QPointer<QObject> view_; // a QWidget; gone once the form's window is deleted

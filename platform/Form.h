@@ -67,7 +67,6 @@ private:
     friend class MainMenu;
     friend class MenuItem;
     friend class ToolWindow;
-    friend struct TestAccess;
 
     QMainWindow* window() const;
     // The client area below the menu bar; the parent of every control.

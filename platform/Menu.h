@@ -28,7 +28,6 @@ public:
     MenuItem* addMenu(const std::string& name, const std::string& caption);
 
 private:
-    friend struct TestAccess;
     QMenuBar* bar() const { return bar_; }
 
     Form& owner_;
@@ -54,7 +53,6 @@ public:
     NotifyEvent OnClick;
 
 private:
-    friend struct TestAccess;
     QAction* action() const { return action_; }
     QMenu* menu() const { return menu_; }
 

@@ -8,6 +8,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Progress.h"
 #include "platform/text/Win1252.h"
+#include "support/Text.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -37,10 +38,6 @@
 #include <thread>
 
 using plat::FileDialog;
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -17,11 +17,6 @@ if [ ${#gtest_files[@]} -gt 0 ]; then
     status=1
   fi
 fi
-# The window code works through the components alone: no test route to their Qt objects.
-if grep -nE 'platform/TestAccess\.h' $(git ls-files 'ui/*' 'words/*' 'engine/*' 'formats/*' 'app/*' | grep -E '\.(cpp|h)$'); then
-  echo "check: the program reaches past the components (above); add an operation to platform/" >&2
-  status=1
-fi
 # The list file's scanner has a fallback for machines without SSE2 (arm64, i386): keep it
 # building.
 if ! "${CXX:-c++}" -std=c++20 -Wall -Wextra -Werror -I. -U__SSE2__ -fsyntax-only formats/ListFile.cpp; then

@@ -4,9 +4,9 @@
 
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
-#include "platform/TestAccess.h"
 #include "support/ModalBoxes.h"
 #include "support/Text.h"
+#include "support/Views.h"
 #include "ui/Form1.h"
 
 #include <QAction>
@@ -24,29 +24,7 @@ namespace plat {
 class BitBtn;
 }
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace testing_support {
-
-// The Qt objects behind the components, for acting on them as a user does.
-inline QWidget* qtWidget(const plat::Control* c) {
-    return plat::TestAccess::widget(*c);
-}
-inline QMainWindow* qtWindow(const plat::Form& f) {
-    return plat::TestAccess::window(f);
-}
-inline QWidget* qtClient(const plat::Form& f) {
-    return plat::TestAccess::client(f);
-}
-inline QAction* qtAction(const plat::MenuItem* item) {
-    return plat::TestAccess::action(*item);
-}
-inline QMenu* qtMenu(const plat::MenuItem* item) {
-    return plat::TestAccess::menu(*item);
-}
 
 // A clipboard that cannot be taken.
 struct UnavailableClipboard : plat::ClipboardBackend {

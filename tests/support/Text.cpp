@@ -6,6 +6,10 @@
 
 #include <cctype>
 
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace testing_support {
 
 std::string cp(const char* utf8) {

@@ -1,7 +1,13 @@
 #pragma once
 // The program's text in tests: Windows-1252 bytes written as readable UTF-8 literals.
 
+#include <QString>
+
+#include <ostream>
 #include <string>
+
+// Readable QString values in failure messages.
+void PrintTo(const QString& s, std::ostream* os);
 
 namespace testing_support {
 
