@@ -2,6 +2,7 @@
 
 #include "support/FormFixture.h"
 #include "support/SmallDisk.h"
+#include "support/TempFolder.h"
 
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
@@ -40,17 +41,8 @@ std::string bytesOf(const QString& path) {
     return f.readAll().toStdString();
 }
 
-void writeBytes(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-class DocumentTest : public FormTest {
+class DocumentTest : public FormTest, protected TempFolder {
 protected:
-    QTemporaryDir dir;
-    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
-
     void add(const std::string& entry) {
         form().Edit1->SetText(entry);
         press(form().BitBtn2);
@@ -87,7 +79,7 @@ TEST_F(DocumentTest, SaveAsWritesTheExactBytesAndNamesTheWindow) {
 
 TEST_F(DocumentTest, OpenReplacesTheListSortedAndBlanksTheIndicator) {
     TForm1& f = form();
-    writeBytes(dir.filePath("in.txt"), "b\nA\r\n\r\nkala putki\r\nkala putki\0ignored");
+    writeBytes(path("in.txt"), "b\nA\r\n\r\nkala putki\r\nkala putki\0ignored");
     add("ZZ YY");
     open(path("in.txt"));
     EXPECT_EQ(rows(), (std::vector<std::string>{"", "A", "b", "kala putki", "kala putki"}));
@@ -105,7 +97,7 @@ TEST_F(DocumentTest, SaveCommandTransitions) {
         std::function<void()> run;
         bool saveAfter;
     };
-    writeBytes(dir.filePath("a.txt"), "AA BB\r\n");
+    writeBytes(path("a.txt"), "AA BB\r\n");
     const std::vector<Step> steps = {
         {"add without a file", [&] { add("KALA PUTKI"); }, false},
         {"save as", [&] { saveAs(path("b.txt")); }, false},
@@ -150,7 +142,7 @@ TEST_F(DocumentTest, SaveCommandTransitions) {
 
 TEST_F(DocumentTest, NewKeepsTheFileNameForTheNextSave) {
     TForm1& f = form();
-    writeBytes(dir.filePath("a.txt"), "AA BB\r\n");
+    writeBytes(path("a.txt"), "AA BB\r\n");
     open(path("a.txt"));
     typeKeys("kusti polkee");
     press(f.BitBtn8);
@@ -227,15 +219,14 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
         {"cut short while read", other, meanwhile([&] { ASSERT_EQ(truncate(other.c_str(), 3), 0); }),
          "Cannot read file "},
         {"rewritten while read", other,
-         meanwhile([&] { writeBytes(dir.filePath("other.txt"), "XX YY\r\nZZ WW\r\n"); }),
-         "Cannot read file "},
+         meanwhile([&] { writeBytes(path("other.txt"), "XX YY\r\nZZ WW\r\n"); }), "Cannot read file "},
         {"grown while read", other,
-         meanwhile([&] { writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\nEE FF\r\n"); }),
+         meanwhile([&] { writeBytes(path("other.txt"), "AA BB\r\nCC DD\r\nEE FF\r\n"); }),
          "Cannot read file "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+        writeBytes(path("other.txt"), "AA BB\r\nCC DD\r\n");
         c.before();
         EXPECT_EQ(failing([&] { open(c.file); }), QString::fromStdString(c.message + c.file + "."));
         EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));
@@ -249,7 +240,7 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
 }
 
 TEST_F(DocumentTest, OpenReadsAFileOtherProgramsAreReading) {
-    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    writeBytes(path("other.txt"), "AA BB\r\nCC DD\r\n");
     const int reader = ::open(path("other.txt").c_str(), O_RDONLY);
     ASSERT_EQ(flock(reader, LOCK_SH), 0);
     EXPECT_EQ(failing([&] { open(path("other.txt")); }), "");
@@ -262,7 +253,7 @@ TEST_F(DocumentTest, ACancelledOpenChangesNothingAndSaysNothing) {
     add("KALA PUTKI");
     saveAs(path("kept.txt"));
     add("LALA PUTKI");
-    writeBytes(dir.filePath("other.txt"), "AA BB\r\nCC DD\r\n");
+    writeBytes(path("other.txt"), "AA BB\r\nCC DD\r\n");
     plat::ProgressDialog::setNextAnswer(plat::ProgressAnswer::Cancel);
     EXPECT_EQ(failing([&] { open(path("other.txt")); }), "");
     EXPECT_EQ(rows(), (std::vector<std::string>{"KALA PUTKI", "LALA PUTKI"}));

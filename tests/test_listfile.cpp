@@ -2,11 +2,13 @@
 #include "platform/base/Exception.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRead.h"
+#include "platform/files/FileReplace.h"
 #include "platform/rowstore/RowStore.h"
 #include "platform/text/Win1252.h"
 #include "support/ListFileBytes.h"
 #include "support/Sanitizer.h"
 #include "support/SmallDisk.h"
+#include "support/TempFolder.h"
 #include "support/Throws.h"
 
 #include <QDir>
@@ -26,7 +28,6 @@ using plat::readFile;
 using testing_support::serializeListFile;
 using testing_support::serializeRowsInOrder;
 using velmo::parseListFile;
-using velmo::writeListFileBytes;
 
 namespace {
 
@@ -37,21 +38,12 @@ Rows toRows(const std::vector<std::string_view>& views) {
 }
 
 using testing_support::messageOf;
+using testing_support::readBytes;
+using testing_support::TempFolder;
+using testing_support::writeBytes;
 
-class ListFileTest : public ::testing::Test {
+class ListFileTest : public ::testing::Test, protected TempFolder {
 protected:
-    QTemporaryDir dir;
-
-    std::string path(const std::string& name) const { return plat::win1252::fromQt(dir.path()) + "/" + name; }
-    static void writeRaw(const std::string& file, std::string_view bytes) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << file;
-    }
-    static std::string readRaw(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     QStringList entries() const {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
@@ -121,7 +113,7 @@ TEST_F(ListFileTest, FileBytesGiveTheirRows) {
     for (const FormatCase& c : kFormatCases) {
         SCOPED_TRACE(c.what);
         const std::string file = path("in.txt");
-        writeRaw(file, c.bytes);
+        writeBytes(file, c.bytes);
         const std::string bytes = readFile(file);
         EXPECT_EQ(bytes, c.bytes);
         const auto rows = parseListFile(bytes);
@@ -158,7 +150,7 @@ TEST_F(ListFileTest, ALargeFileIsReadAndSplitInPieces) {
     }
     bytes += "LAST";
     const std::string file = path("large.txt");
-    writeRaw(file, bytes);
+    writeBytes(file, bytes);
     EXPECT_TRUE(readFile(file) == bytes) << "the bytes read differ";
 
     const std::vector<std::string_view> rows = parseListFile(bytes);
@@ -184,8 +176,8 @@ TEST_F(ListFileTest, RowsGiveTheirFileBytes) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string_view> views(c.rows.begin(), c.rows.end());
         const std::string file = path("out.txt");
-        writeListFileBytes(file, serializeListFile(views));
-        EXPECT_EQ(readRaw(file), c.bytes);
+        plat::replaceFile(file, serializeListFile(views));
+        EXPECT_EQ(readBytes(file), c.bytes);
     }
     const std::string expected("\x41\x41\x20\x42\x42\x0D\x0A\x43\x43\x20\x44\x44\x0D\x0A", 14);
     EXPECT_EQ(serializeListFile(Rows{"AA BB", "CC DD"}), expected);
@@ -212,14 +204,14 @@ TEST_F(ListFileTest, EveryAllowedByteSurvivesARoundTrip) {
     }
     ASSERT_EQ(rows.front().size(), 253u);
     const std::string file = path("bytes.txt");
-    writeListFileBytes(file, serializeListFile(rows));
+    plat::replaceFile(file, serializeListFile(rows));
     const std::string bytes = readFile(file);
     EXPECT_EQ(toRows(parseListFile(bytes)), rows);
 }
 
 TEST_F(ListFileTest, PathsAreProgramText) {
     const std::string file = path("lista\xE4\x80.txt"); // ä and €
-    writeListFileBytes(file, "A\r\n");
+    plat::replaceFile(file, "A\r\n");
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QString::fromUtf8("/lista\u00e4\u20ac.txt")));
     EXPECT_EQ(readFile(file), "A\r\n");
     const std::string missing = path("puuttuva\xE4.txt");
@@ -231,7 +223,7 @@ TEST_F(ListFileTest, ReadGoesToTheEndWhateverSizeTheFileReports) {
     for (const std::string file : {"/proc/version", "/proc/self/cmdline", "/proc/self/environ"}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(QFileInfo(QString::fromStdString(file)).size(), 0) << "no longer a file that reports 0";
-        const std::string expected = readRaw(file);
+        const std::string expected = readBytes(file);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(readFile(file), expected);
     }
@@ -267,22 +259,22 @@ TEST_F(ListFileTest, ReadOfAFileTooLargeForMemorySaysSo) {
 
 TEST_F(ListFileTest, SaveReplacesTheWholeFileAndKeepsItsPermissions) {
     const std::string file = path("lista.txt");
-    writeRaw(file, "OLD LONGER CONTENT\r\nSECOND\r\n");
+    writeBytes(file, "OLD LONGER CONTENT\r\nSECOND\r\n");
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-    writeListFileBytes(file, "AB\r\n");
-    EXPECT_EQ(readRaw(file), "AB\r\n");
+    plat::replaceFile(file, "AB\r\n");
+    EXPECT_EQ(readBytes(file), "AB\r\n");
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
-    writeListFileBytes(file, "");
-    EXPECT_EQ(readRaw(file), "");
+    plat::replaceFile(file, "");
+    EXPECT_EQ(readBytes(file), "");
     EXPECT_EQ(entries(), QStringList{"lista.txt"}); // no temporary file left behind
 }
 
 TEST_F(ListFileTest, SaveThatCannotCreateLeavesTheOldFile) {
     const std::string old = "OLD\r\n";
-    writeRaw(path("vain-luku.txt"), old);
+    writeBytes(path("vain-luku.txt"), old);
     ASSERT_EQ(chmod(path("vain-luku.txt").c_str(), 0444), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
     ASSERT_EQ(mkfifo(path("putki").c_str(), 0644), 0);
@@ -291,9 +283,9 @@ TEST_F(ListFileTest, SaveThatCannotCreateLeavesTheOldFile) {
     for (const std::string name : {"vain-luku.txt", "kansio", "putki", "puuttuva/lista.txt"}) {
         SCOPED_TRACE(name);
         const std::string file = path(name);
-        EXPECT_EQ(messageOf([&] { writeListFileBytes(file, "NEW\r\n"); }), "Cannot create file " + file);
+        EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "NEW\r\n"); }), "Cannot create file " + file);
     }
-    EXPECT_EQ(readRaw(path("vain-luku.txt")), old);
+    EXPECT_EQ(readBytes(path("vain-luku.txt")), old);
     EXPECT_TRUE(QFileInfo(dir.path() + "/kansio").isDir());
     struct stat st {};
     ASSERT_EQ(stat(path("putki").c_str(), &st), 0);
@@ -320,7 +312,7 @@ TEST_F(FullDiskTest, SaveThatRunsOutOfRoomLeavesTheOldFile) {
     const std::string file = mountPoint + "/lista.txt";
     const std::string filler = mountPoint + "/filler";
     const std::string old = "OLD\r\nROWS\r\n";
-    writeRaw(file, old);
+    writeBytes(file, old);
     // Larger than the whole disk; then small enough for any write buffer, on a disk left full.
     for (const std::size_t size : {std::size_t(256 * 1024), std::size_t(100)}) {
         SCOPED_TRACE(size);
@@ -330,16 +322,16 @@ TEST_F(FullDiskTest, SaveThatRunsOutOfRoomLeavesTheOldFile) {
             while (out.write(block.data(), block.size()))
                 ;
         }
-        EXPECT_EQ(messageOf([&] { writeListFileBytes(file, std::string(size, 'x')); }), "Stream write error");
-        EXPECT_EQ(readRaw(file), old);
+        EXPECT_EQ(messageOf([&] { plat::replaceFile(file, std::string(size, 'x')); }), "Stream write error");
+        EXPECT_EQ(readBytes(file), old);
         QStringList left = QDir(QString::fromStdString(mountPoint)).entryList(QDir::Files | QDir::Hidden);
         left.removeOne("filler");
         EXPECT_EQ(left, QStringList{"lista.txt"});
     }
     // With room again, the same file saves.
     ASSERT_EQ(std::remove(filler.c_str()), 0);
-    writeListFileBytes(file, "NEW\r\n");
-    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    plat::replaceFile(file, "NEW\r\n");
+    EXPECT_EQ(readBytes(file), "NEW\r\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // whole at every size around the pieces' edges, and a write that fails, is stopped or loses its
 // source midway leaving the old file and no temporary.
 
+#include "support/TempFolder.h"
 #include "support/Throws.h"
 
 #include "formats/ListFile.h"
@@ -27,15 +28,9 @@
 using plat::FileContent;
 using plat::fileops::Step;
 using testing_support::messageOf;
+using testing_support::readBytes;
 
 namespace {
-
-std::string readRaw(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Bytes in which no piece looks like another: a piece written at the wrong place shows.
 std::string patterned(std::size_t size) {
@@ -54,13 +49,13 @@ protected:
     std::string file = dir.filePath("lista.txt").toStdString();
     const std::string old = "OLD\r\nROWS\r\n";
 
-    void SetUp() override { velmo::writeListFileBytes(file, old); }
+    void SetUp() override { plat::replaceFile(file, old); }
     void TearDown() override {
         EXPECT_FALSE(plat::fileops::dropNextFailure()) << "an injected failure was never met";
     }
     // The old file as it was, and nothing beside it.
     void expectOldFileAlone() {
-        EXPECT_EQ(readRaw(file), old);
+        EXPECT_EQ(readBytes(file), old);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
     }
     static FileContent of(const std::string& bytes) {
@@ -79,7 +74,7 @@ TEST_F(PieceWriteTest, EverySizeAroundThePiecesEdgesIsWrittenWhole) {
         const std::string bytes = patterned(size);
         plat::Progress progress;
         plat::replaceFile(file, of(bytes), &progress);
-        EXPECT_TRUE(readRaw(file) == bytes) << "the file differs";
+        EXPECT_TRUE(readBytes(file) == bytes) << "the file differs";
         EXPECT_EQ(progress.done(), 1.0);
     }
 }
@@ -184,11 +179,11 @@ TEST(JoinedRows, SaveWritesWhatTheRowsJoinTo) {
         rows.push_back("SANA" + std::to_string(i * 104'729 % 250'000) + " PARI");
     store.assign({rows.begin(), rows.end()});
     velmo::saveListFile(file, store);
-    EXPECT_TRUE(readRaw(file) == joinedByHand(store)) << "the saved file differs";
+    EXPECT_TRUE(readBytes(file) == joinedByHand(store)) << "the saved file differs";
 
     plat::RowStore empty(std::make_shared<plat::RowCollator>("fi_FI"));
     velmo::saveListFile(file, empty);
-    EXPECT_EQ(readRaw(file), "");
+    EXPECT_EQ(readBytes(file), "");
 }
 
 } // namespace
