@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a sorted list box, kept in the order of one locale-aware comparison that ignores
-// case. Each row costs one word of index beside its bytes; adding and the look-ups cost O(log n)
-// comparisons of sort keys, computed again as they are needed. Knows nothing of Qt widgets.
+// case. Each row costs a five-byte index entry beside its bytes (RowStoreKey.h lays it out);
+// adding and the look-ups cost O(log n) comparisons of sort keys, computed again as they are
+// needed. Knows nothing of Qt.
 
 #include <cstddef>
 #include <cstdint>

@@ -36,7 +36,10 @@ inline std::uint32_t placeLength(std::uint64_t place) {
 
 // A row in the index, in five bytes: the row's offset in the arena (below kOffsetLimit) and its
 // length, or kLongEntry for a row of that length or more, whose length the store keeps aside.
-// Rows are a pair of words: nearly all fit in the six bits of length.
+// Rows are a pair of words: nearly all fit in the six bits of length. The five bytes are the
+// number offset << 6 | length, lowest byte first; "KUSTI POLKEE" (12 bytes) at offset 1000:
+//   1000 << 6 | 12 = 0xFA0C  ->  bytes 0C FA 00 00 00
+// A row of 63 bytes or more has 0x3F in the low six bits of its first byte.
 constexpr int kEntryLengthBits = 6;
 constexpr std::uint32_t kLongEntry = (1u << kEntryLengthBits) - 1;
 static_assert(40 - kEntryLengthBits == 64 - kLengthBits, "an entry holds every offset a place does");
