@@ -186,10 +186,6 @@ std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Prog
     return store;
 }
 
-void writeListFileBytes(const std::string& path, std::string_view bytes) {
-    plat::replaceFile(path, bytes);
-}
-
 void saveListFile(const std::string& path, const plat::RowStore& rows, plat::Progress* progress) {
     const plat::RowStore::Joined text = rows.joined("\r\n");
     plat::replaceFile(path,

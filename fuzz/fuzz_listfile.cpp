@@ -3,6 +3,7 @@
 
 #include "formats/ListFile.h"
 #include "platform/files/FileRead.h"
+#include "platform/files/FileReplace.h"
 #include "tests/support/ListFileBytes.h"
 
 #include <cstdint>
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Through the file layer, for one input in sixteen: the file costs a flush to the disk.
     if (size > 0 && data[0] % 16 == 0) {
         static const std::string file = scratchFile();
-        velmo::writeListFileBytes(file, written);
+        plat::replaceFile(file, written);
         if (plat::readFile(file) != written)
             __builtin_trap();
     }

@@ -143,7 +143,7 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     const std::string file = dir.filePath("lista.txt").toStdString();
     const std::string a = list('A', 150000);
     const std::string b = list('B', 120000);
-    velmo::writeListFileBytes(file, b);
+    plat::replaceFile(file, b);
 
     KillTally tally;
     const auto start = std::chrono::steady_clock::now();
@@ -153,7 +153,7 @@ TEST(CrashSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
         return;
 
     // The next save that goes through takes the temporary with it.
-    velmo::writeListFileBytes(file, a);
+    plat::replaceFile(file, a);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
     RecordProperty("kills", tally.kills);
     std::printf("kills %d: the first list whole %d times, the second %d; a temporary left %d times\n",
@@ -188,7 +188,7 @@ TEST(CrashSave, ASaveThatCannotPutANewFileInPlaceLeavesTheOldOneWhenKilled) {
         QTemporaryDir dir;
         const std::string folder = dir.path().toStdString();
         const std::string file = folder + "/lista.txt";
-        velmo::writeListFileBytes(file, old);
+        plat::replaceFile(file, old);
         ASSERT_EQ(chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
         ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
         ASSERT_EQ(chown(folder.c_str(), 0, c.folderGroup), 0);
@@ -238,7 +238,7 @@ TEST(CrashSave, SaversRacingOverOneFileLeaveItWholeAndSayTrue) {
     QTemporaryDir dir;
     const std::string file = dir.filePath("lista.txt").toStdString();
     const std::string initial = raceList("start", 0);
-    velmo::writeListFileBytes(file, initial);
+    plat::replaceFile(file, initial);
     constexpr int kRacers = 3;
     std::vector<Racer> racers;
     // The racers end with the test, also when an assertion ends it early.
@@ -329,7 +329,7 @@ TEST(CrashSave, SaversRacingOverOneFileLeaveItWholeAndSayTrue) {
                 done.size(), refused.size(), seen.size());
 
     // The next save takes every temporary the kills left with it.
-    velmo::writeListFileBytes(file, initial);
+    plat::replaceFile(file, initial);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
 }
 

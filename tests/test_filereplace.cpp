@@ -81,8 +81,8 @@ TEST_F(FileReplaceTest, NamesUpToTheFileSystemsLimitSave) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());
         const std::string file = path(name);
-        velmo::writeListFileBytes(file, "NEW\r\n");  // a new file
-        velmo::writeListFileBytes(file, "OVER\r\n"); // over an existing one
+        plat::replaceFile(file, "NEW\r\n");  // a new file
+        plat::replaceFile(file, "OVER\r\n"); // over an existing one
         EXPECT_EQ(plat::readFile(file), "OVER\r\n");
         EXPECT_EQ(entries().size(), 1u) << "the temporary went with the save";
         ASSERT_EQ(unlink(plat::nativeName(file).c_str()), 0);
@@ -137,23 +137,21 @@ TEST_F(FileReplaceTest, EveryFailingStepKeepsTheOldFile) {
         SCOPED_TRACE(c.what);
         writeRaw(file, old);
         plat::fileops::setNextFailure(c.step, c.error);
-        EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, "NEW\r\n"); }),
-                  plat::format(c.message, file));
+        EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "NEW\r\n"); }), plat::format(c.message, file));
         EXPECT_EQ(readRaw(file), old);
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 
         // A new file: nothing is left where none was.
         const std::string fresh = path("uusi.txt");
         plat::fileops::setNextFailure(c.step, c.error);
-        EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(fresh, "NEW\r\n"); }),
-                  plat::format(c.message, fresh));
+        EXPECT_EQ(messageOf([&] { plat::replaceFile(fresh, "NEW\r\n"); }), plat::format(c.message, fresh));
         if (c.step != Step::FolderFlush) { // after the rename: the new file is there, not sure to stay
             EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
         }
         unlink(fresh.c_str());
 
         // The failure was one call's: the next save goes through.
-        velmo::writeListFileBytes(file, "NEW\r\n");
+        plat::replaceFile(file, "NEW\r\n");
         EXPECT_EQ(readRaw(file), "NEW\r\n");
     }
 }
@@ -166,13 +164,13 @@ TEST_F(FileReplaceTest, AShortWriteGoesOnWhereItStopped) {
         SCOPED_TRACE(bytes);
         writeRaw(file, "OLD\r\n");
         plat::fileops::setNextShortWrite(bytes);
-        velmo::writeListFileBytes(file, text);
+        plat::replaceFile(file, text);
         EXPECT_EQ(readRaw(file), text);
     }
     // Nothing written at all: the disk is full.
     writeRaw(file, "OLD\r\n");
     plat::fileops::setNextShortWrite(0);
-    EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, text); }), "Stream write error");
+    EXPECT_EQ(messageOf([&] { plat::replaceFile(file, text); }), "Stream write error");
     EXPECT_EQ(readRaw(file), "OLD\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
@@ -183,10 +181,10 @@ TEST_F(FileReplaceTest, AFileSystemThatCannotExchangeNamesStillSaves) {
     const std::string file = path("lista.txt");
     writeRaw(file, "OLD\r\n");
     plat::fileops::setNextFailure(Step::Rename, EINVAL);
-    velmo::writeListFileBytes(file, "NEW\r\n");
+    plat::replaceFile(file, "NEW\r\n");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
     plat::fileops::setNextFailure(Step::Rename, EINVAL);
-    velmo::writeListFileBytes(path("uusi.txt"), "NEW\r\n");
+    plat::replaceFile(path("uusi.txt"), "NEW\r\n");
     EXPECT_EQ(readRaw(path("uusi.txt")), "NEW\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "uusi.txt"}));
 }
@@ -202,7 +200,7 @@ TEST_F(FileReplaceTest, TemporariesLeftByCrashesGoWithTheNextSave) {
     const int held = open(temp("Held01").c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     writeRaw(path(plat::temporaryFileName("muu.txt", "Crash3")), "x");
-    velmo::writeListFileBytes(file, "NEW\r\n");
+    plat::replaceFile(file, "NEW\r\n");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "lista.txt.Held01.velmo-tmp",
                                                    "muu.txt.Crash3.velmo-tmp"}));
@@ -212,7 +210,7 @@ TEST_F(FileReplaceTest, TemporariesLeftByCrashesGoWithTheNextSave) {
     // A failing save does not leave one either, also when it finds one.
     writeRaw(temp("Crash4"), std::string(100000, 'x'));
     plat::fileops::setNextFailure(Step::Flush, EIO);
-    EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, "NEWER\r\n"); }), "Stream write error");
+    EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "NEWER\r\n"); }), "Stream write error");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
@@ -225,12 +223,11 @@ TEST_F(FileReplaceTest, AFileAnotherProgramHoldsLockedIsNotReplaced) {
         writeRaw(file, "THEIRS\r\n");
         const int other = open(file.c_str(), O_RDONLY);
         ASSERT_EQ(flock(other, lock), 0);
-        EXPECT_EQ(messageOf([&] { velmo::writeListFileBytes(file, "MINE\r\n"); }),
-                  "Cannot create file " + file);
+        EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "MINE\r\n"); }), "Cannot create file " + file);
         EXPECT_EQ(readRaw(file), "THEIRS\r\n");
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
         close(other);
-        velmo::writeListFileBytes(file, "MINE\r\n");
+        plat::replaceFile(file, "MINE\r\n");
         EXPECT_EQ(readRaw(file), "MINE\r\n");
     }
 }
@@ -253,10 +250,10 @@ TEST_F(FileReplaceTest, ASecondSaveWhileOneIsUnderWayIsRefusedAndTouchesNothing)
         std::string second = "<not run>";
         std::string seen;
         plat::fileops::runBeforeNext(moment.step, [&] {
-            second = messageOf([&] { velmo::writeListFileBytes(file, "SECOND\r\n"); });
+            second = messageOf([&] { plat::replaceFile(file, "SECOND\r\n"); });
             seen = readRaw(file);
         });
-        velmo::writeListFileBytes(file, "FIRST\r\n");
+        plat::replaceFile(file, "FIRST\r\n");
         EXPECT_EQ(second, "Cannot create file " + file);
         EXPECT_EQ(seen, moment.step == Step::FolderFlush ? "FIRST\r\n" : "OLD\r\n");
         EXPECT_EQ(readRaw(file), "FIRST\r\n");
@@ -267,10 +264,10 @@ TEST_F(FileReplaceTest, ASecondSaveWhileOneIsUnderWayIsRefusedAndTouchesNothing)
     const std::string fresh = path("uusi.txt");
     bool secondSaved = false;
     plat::fileops::runBeforeNext(Step::Rename, [&] {
-        velmo::writeListFileBytes(fresh, "SECOND\r\n");
+        plat::replaceFile(fresh, "SECOND\r\n");
         secondSaved = readRaw(fresh) == "SECOND\r\n";
     });
-    velmo::writeListFileBytes(fresh, "FIRST\r\n");
+    plat::replaceFile(fresh, "FIRST\r\n");
     EXPECT_TRUE(secondSaved);
     EXPECT_EQ(readRaw(fresh), "FIRST\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "uusi.txt"}));
@@ -298,7 +295,7 @@ TEST_F(FileReplaceTest, TheTemporaryIsANewFileOfOurOwnForUsAlone) {
                 during.emplace_back(e, st);
         }
     });
-    velmo::writeListFileBytes(file, "MINE\r\n");
+    plat::replaceFile(file, "MINE\r\n");
     EXPECT_EQ(readRaw(file), "MINE\r\n");
     EXPECT_EQ(readRaw(planted), "THEIRS");
     EXPECT_EQ(readRaw(elsewhere), "ELSEWHERE");
@@ -318,7 +315,7 @@ TEST_F(FileReplaceTest, TheSavedFileKeepsItsModeAndANewOneHasTheUsual) {
         SCOPED_TRACE(mode);
         writeRaw(file, "OLD\r\n");
         ASSERT_EQ(chmod(file.c_str(), mode), 0);
-        velmo::writeListFileBytes(file, "NEW\r\n");
+        plat::replaceFile(file, "NEW\r\n");
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
@@ -329,7 +326,7 @@ TEST_F(FileReplaceTest, TheSavedFileKeepsItsModeAndANewOneHasTheUsual) {
         SCOPED_TRACE(mask);
         const mode_t before = umask(mask);
         const std::string fresh = path("uusi.txt");
-        velmo::writeListFileBytes(fresh, "NEW\r\n");
+        plat::replaceFile(fresh, "NEW\r\n");
         umask(before);
         struct stat st {};
         ASSERT_EQ(stat(fresh.c_str(), &st), 0);
@@ -403,7 +400,7 @@ TEST_F(OtherUserTest, ASavedFileKeepsItsOwnerAndWhatOthersMayDo) {
         writeRaw(file, "OLD\r\n");
         ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
         ASSERT_EQ(chmod(file.c_str(), mode), 0);
-        velmo::writeListFileBytes(file, "NEW\r\n"); // root saves another user's list
+        plat::replaceFile(file, "NEW\r\n"); // root saves another user's list
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 4321u);
@@ -427,7 +424,7 @@ TEST_F(OtherUserTest, InASharedFolderAnotherUserNeitherGetsNorKeepsTheList) {
             0);
         ASSERT_EQ(lchown(path(plat::temporaryFileName("lista.txt", "Trap01")).c_str(), kOther, kOther), 0);
         plat::setNextTemporaryTags({"Trap01"});
-        velmo::writeListFileBytes(file, "SECRET\r\n");
+        plat::replaceFile(file, "SECRET\r\n");
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u);
@@ -634,7 +631,7 @@ TEST_F(FileReplaceTest, ALinkKeepsPointingAtTheSavedFile) {
     const std::string real = path("real/lista.txt");
     writeRaw(real, "OLD\r\n");
     ASSERT_EQ(symlink(real.c_str(), path("linkki.txt").c_str()), 0);
-    velmo::writeListFileBytes(path("linkki.txt"), "NEW\r\n");
+    plat::replaceFile(path("linkki.txt"), "NEW\r\n");
     struct stat st {};
     ASSERT_EQ(lstat(path("linkki.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));

@@ -31,9 +31,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         std::ofstream index(indexPath(), std::ios::binary);
         index << "00databaseutf8\tA\tB\n"
-                 "ilta\tB\tC\njatkua\tD\tE\nkala\tF\tG\nkesken\tH\tI\nmukava\tJ\tK\nsakko\tL\tM\n";
+                 "ilta\tB\tC\njatkua\tD\tE\nkala\tF\tG\nkesken\tH\tI\nmukava\tJ\tK\nsakko\tL\tM\n"
+                 "halonen\tN\tO\n";
         index.close();
-        form().wordListPath = indexPath();
+        form().setWordSources({indexPath()});
     }
     std::string indexPath() { return dir.filePath("fin-eng.index").toStdString(); }
 
@@ -234,8 +235,18 @@ TEST_F(PartnerWindowTest, TheListsWordsArePartnersToo) {
     EXPECT_GE(rowOf("KITARA"), ruleRows);
 }
 
+TEST_F(PartnerWindowTest, EachResultWordIsMarkedAWordOrAName) {
+    openWindow();
+    typeInEntry("tarja");
+    partnersShown();
+    const int halonen = rowOf("HALONEN");
+    ASSERT_GE(halonen, ruleRows);
+    EXPECT_EQ(drawn(halonen, 1), "HARJA TALONEN");
+    EXPECT_EQ(drawn(halonen, 2), cp("kyllä, nimi")); // TALONEN is a surname only
+}
+
 TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
-    form().wordListPath = indexPath() + ".puuttuu";
+    form().setWordSources({indexPath() + ".puuttuu"});
     openWindow();
     typeInEntry("ILTA");
     EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));

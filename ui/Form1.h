@@ -4,6 +4,7 @@
 
 #include "platform/Form.h"
 #include "platform/Keys.h"
+#include "words/WordSources.h"
 
 #include <cstdint>
 #include <memory>
@@ -123,8 +124,8 @@ public:
     void showPartners(int ruleRows);
     // A row below the rules: a partner's pair goes into the entry as if typed. False for a rule row.
     bool choosePartner(int row);
-    // The dictionary index the partners come from; empty for the package's (a test names another).
-    std::string wordListPath;
+    // Test aid: the files the partner search reads its words from, before its first search.
+    void setWordSources(velmo::WordSourcePaths paths) { wordSources_ = std::move(paths); }
 
     // Phrase list (Form1List.cpp)
     void BitBtn2Click(Sender);
@@ -155,6 +156,7 @@ public:
 private:
     struct PartnerRows;
     std::shared_ptr<PartnerRows> partnerRows_;
+    velmo::WordSourcePaths wordSources_;
 
     void createComponents();
     void createMenu();

@@ -63,7 +63,7 @@ struct TForm1::PartnerRows {
 void TForm1::showPartners(int ruleRows) {
     if (!partnerRows_) {
         partnerRows_ = std::make_shared<PartnerRows>();
-        const std::string path = wordListPath.empty() ? DictionaryIndexPath : wordListPath;
+        const std::string path = wordSources_.dictionaryIndex;
         partnerRows_->finder = std::make_unique<PartnerFinder>(
             [path]() -> std::shared_ptr<const Lexicon> {
                 auto lexicon = readDictionaryLexicon(path);

@@ -13,6 +13,11 @@ namespace velmo {
 // The dictd index of dict-freedict-fin-eng.
 extern const char* const DictionaryIndexPath;
 
+// Where the word sources lie: the installed packages' files.
+struct WordSourcePaths {
+    std::string dictionaryIndex = DictionaryIndexPath;
+};
+
 // The index's headwords; nothing when the file cannot be read.
 std::optional<Lexicon> readDictionaryLexicon(const std::string& path = DictionaryIndexPath);
 

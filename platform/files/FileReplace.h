@@ -29,11 +29,11 @@ void replaceFile(const std::string& path, const FileContent& content, Progress* 
 // The letters and digits that make a temporary's name its own.
 inline constexpr std::size_t kTemporaryTagLength = 6;
 
-// A temporary file's name for a file name (the file system's bytes, no folder) and a tag of
+// Test aid: a temporary file's name for a file name (the file system's bytes, no folder) and a tag of
 // kTemporaryTagLength letters or digits: "<name>.<tag>.velmo-tmp", the name shortened and marked
 // with its hash where the whole would not fit in maxBytes.
 std::string temporaryFileName(const std::string& fileName, std::string_view tag, std::size_t maxBytes = 255);
-// Whether entry is one of the temporaries of fileName, whatever its tag.
+// Test aid: whether entry is one of the temporaries of fileName, whatever its tag.
 bool isTemporaryFileName(std::string_view entry, const std::string& fileName, std::size_t maxBytes = 255);
 
 // Test aid: the tags the next temporaries take, in turn, before random ones.

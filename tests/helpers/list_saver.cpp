@@ -13,6 +13,7 @@
 
 #include "formats/ListFile.h"
 #include "platform/base/Exception.h"
+#include "platform/files/FileReplace.h"
 
 #include <csignal>
 #include <cstdio>
@@ -41,7 +42,7 @@ int race(const char* file, const std::string& id) {
     for (unsigned n = 0;; ++n) {
         std::string line = std::to_string(n) + " ok\n";
         try {
-            velmo::writeListFileBytes(file, "#" + id + " " + std::to_string(n) + "\r\n" + lists[n % 2]);
+            plat::replaceFile(file, "#" + id + " " + std::to_string(n) + "\r\n" + lists[n % 2]);
         } catch (const plat::Exception& e) {
             line = std::to_string(n) + " " + e.what() + "\n";
             usleep(200); // refused: another save is under way, let it be
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string_view(argv[1]) == "--save") {
         try {
-            velmo::writeListFileBytes(argv[2], argv[3]);
+            plat::replaceFile(argv[2], argv[3]);
             std::puts("ok");
             return 0;
         } catch (const plat::Exception& e) {
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
             for (unsigned n = request == '1';; ++n) {
                 // A save that is refused is tried again, until the kill.
                 try {
-                    velmo::writeListFileBytes(argv[1], lists[n % 2]);
+                    plat::replaceFile(argv[1], lists[n % 2]);
                 } catch (const plat::Exception&) {
                 }
             }
