@@ -356,7 +356,7 @@ TEST_F(DocumentTest, TheFileDialogsStartInTheListsFolderElseAtHome) {
     };
     const QString home = QDir::homePath();
     ASSERT_TRUE(QDir(dir.path()).mkdir("a") && QDir(dir.path()).mkdir("b"));
-    writeBytes(dir.filePath("a/lista.txt"), "AA BB\r\n");
+    writeBytes(path("a/lista.txt"), "AA BB\r\n");
 
     EXPECT_EQ(startsIn(f.BitBtn6), home) << "no list";
     open(path("a/lista.txt"));

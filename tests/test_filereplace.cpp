@@ -383,7 +383,7 @@ protected:
     // The same as root, in this process.
     static std::string savedHere(const std::string& file, const std::string& text) {
         try {
-            velmo::writeListFileBytes(file, text);
+            plat::replaceFile(file, text);
             return "ok";
         } catch (const plat::Exception& e) {
             return e.what();
@@ -569,7 +569,7 @@ TEST_F(OtherUserTest, ATemporaryTheOwnersKilledSaveLeftGoesWithAnotherUsersSave)
     EXPECT_EQ(saveAs(kOther, temp("Killed"), std::string(1000, 'x')), "ok");
     writeRaw(temp("Third1"), "x");
     ASSERT_EQ(chown(temp("Third1").c_str(), 4321, 4321), 0);
-    velmo::writeListFileBytes(file, "NEW\r\n");
+    plat::replaceFile(file, "NEW\r\n");
     EXPECT_EQ(readRaw(file), "NEW\r\n");
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
