@@ -160,7 +160,7 @@ std::vector<std::string_view> parseListFile(std::string_view bytes) {
     return rows;
 }
 
-std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Progress* progress) {
+std::unique_ptr<plat::RowStore> loadListFile(const plat::FilePath& path, plat::Progress* progress) {
     auto store = std::make_unique<plat::RowStore>();
     if (progress)
         progress->setStage(0, 0.3);
@@ -186,7 +186,7 @@ std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Prog
     return store;
 }
 
-void saveListFile(const std::string& path, const plat::RowStore& rows, plat::Progress* progress) {
+void saveListFile(const plat::FilePath& path, const plat::RowStore& rows, plat::Progress* progress) {
     const plat::RowStore::Joined text = rows.joined("\r\n");
     plat::replaceFile(path,
                       {text.size(), [&text](std::size_t offset, char* out,

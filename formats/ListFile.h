@@ -2,6 +2,8 @@
 // The list file: rows of Windows-1252 text, each ended by CR LF; parsing, writing out, and Open's
 // and Save's work on a whole file over the file layer (platform/files).
 
+#include "platform/files/NativeName.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -25,13 +27,13 @@ std::vector<std::string_view> parseListFile(std::string_view bytes);
 // Open's work, all of it before the window sees anything: the file read whole and its rows
 // sorted into a store of their own. progress, when given, hears how far it is and may stop it
 // (plat::Cancelled). Throws what plat::readFileBytes throws.
-std::unique_ptr<plat::RowStore> loadListFile(const std::string& path, plat::Progress* progress = nullptr);
+std::unique_ptr<plat::RowStore> loadListFile(const plat::FilePath& path, plat::Progress* progress = nullptr);
 
 // Save's work: every row of rows in list order, each followed by CR LF, written over path by
 // plat::replaceFile, in pieces joined while the last one is written, so that on any failure the
 // old file stays as it was ("Cannot create file <path>" when the file cannot be created, "Stream
 // write error" when a step of the write fails). progress, when given, hears how far it is and may
 // stop it (plat::Cancelled), leaving the old file as it was.
-void saveListFile(const std::string& path, const plat::RowStore& rows, plat::Progress* progress = nullptr);
+void saveListFile(const plat::FilePath& path, const plat::RowStore& rows, plat::Progress* progress = nullptr);
 
 } // namespace velmo

@@ -1,12 +1,12 @@
 #include "platform/FileDialog.h"
 
-#include "platform/base/Exception.h"
 #include "platform/base/TestSeam.h"
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -18,7 +18,15 @@ namespace plat {
 namespace {
 
 // The answer: the path, or none for cancel.
-TestSeam<std::optional<std::string>> seam;
+TestSeam<std::optional<FilePath>> seam;
+
+QString qtName(const FilePath& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+FilePath fromQtName(const QString& name) {
+    return FilePath::fromNative(QFile::encodeName(name).toStdString());
+}
 
 struct NameFilter {
     QString description;
@@ -45,16 +53,17 @@ std::vector<NameFilter> parseFilter(const std::string& filter) {
 }
 
 // The name as the dialog returns it: DefaultExt added when the file's name has no dot.
-std::string withDefaultExt(std::string path, std::string_view ext) {
+FilePath withDefaultExt(const FilePath& chosen, std::string_view ext) {
     if (!ext.empty() && ext.front() == '.')
         ext.remove_prefix(1);
+    std::string path = chosen.native();
     const std::size_t slash = path.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     if (!ext.empty() && nameStart < path.size() && path.find('.', nameStart) == std::string::npos) {
         path += '.';
-        path += ext;
+        path += nativeName(std::string(ext));
     }
-    return path;
+    return FilePath::fromNative(std::move(path));
 }
 
 // A name holding a wildcard filters the listing by it, as file dialogs do, rather than naming a
@@ -82,7 +91,7 @@ public:
 
 } // namespace
 
-void FileDialog::setNextAnswer(std::optional<std::string> path) {
+void FileDialog::setNextAnswer(std::optional<FilePath> path) {
     seam.setNextAnswer(std::move(path));
 }
 
@@ -91,7 +100,7 @@ bool FileDialog::dropNextAnswer() {
 }
 
 bool FileDialog::Execute() {
-    std::string chosen;
+    FilePath chosen;
     if (auto answer = seam.take()) {
         if (!*answer)
             return false;
@@ -135,8 +144,8 @@ bool FileDialog::Execute() {
             QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
         }
 
-        QString directory = win1252::toQt(InitialDir);
-        QString file = win1252::toQt(FileName);
+        QString directory = qtName(InitialDir);
+        QString file = qtName(FileName);
         if (file.contains(QLatin1Char('/'))) {
             // A name with its folder starts there, unless the folder is gone.
             const QFileInfo info(file);
@@ -154,21 +163,17 @@ bool FileDialog::Execute() {
         const QStringList selected = dialog.selectedFiles();
         if (selected.isEmpty())
             return false;
-        chosen = win1252::fromQt(selected.front());
-        // A name the code page cannot hold would come back as another file's name.
-        if (win1252::toQt(chosen) != selected.front())
-            throw Exception(
-                format(mode_ == Mode::Save ? "Cannot create file %s" : "Cannot open file %s", chosen));
+        chosen = fromQtName(selected.front());
     }
-    FileName = withDefaultExt(std::move(chosen), DefaultExt);
+    FileName = withDefaultExt(chosen, DefaultExt);
     return true;
 }
 
-std::string startFolder(const std::string& listFile) {
+FilePath startFolder(const FilePath& listFile) {
     if (!listFile.empty())
-        if (const QFileInfo folder(QFileInfo(win1252::toQt(listFile)).absolutePath()); folder.isDir())
-            return win1252::fromQt(folder.absoluteFilePath());
-    return win1252::fromQt(QDir::homePath());
+        if (const QFileInfo folder(QFileInfo(qtName(listFile)).absolutePath()); folder.isDir())
+            return fromQtName(folder.absoluteFilePath());
+    return fromQtName(QDir::homePath());
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 // InitialDir, FileName, Filter, DefaultExt; Execute() shows the modal dialog.
 
 #include "platform/Control.h"
+#include "platform/files/NativeName.h"
 
 #include <optional>
 #include <string>
@@ -22,17 +23,18 @@ public:
     // case) selects the files listed.
     std::string Filter;
     std::string DefaultExt;
-    std::string InitialDir;
-    std::string FileName;
+    FilePath InitialDir;
+    FilePath FileName;
 
     // True when the user confirmed a file: FileName then holds its full path, with DefaultExt
-    // added when the name has no extension. False on cancel; FileName stays.
+    // added when the name has no extension, whatever letters it has. False on cancel; FileName
+    // stays.
     bool Execute();
 
     // The test seam, in the style of every modal service of the platform: the next Execute() of
     // any file dialog shows nothing and answers with path (std::nullopt: cancel), consumed once;
     // dropNextAnswer discards one not taken and says whether there was one.
-    static void setNextAnswer(std::optional<std::string> path);
+    static void setNextAnswer(std::optional<FilePath> path);
     static bool dropNextAnswer();
 
 private:
@@ -41,6 +43,6 @@ private:
 
 // Where the file dialogs start: the folder of listFile, the open list's full path, while there is
 // one; else the user's home folder.
-std::string startFolder(const std::string& listFile);
+FilePath startFolder(const FilePath& listFile);
 
 } // namespace plat

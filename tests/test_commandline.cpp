@@ -7,7 +7,6 @@
 #include "support/Text.h"
 #include "support/VirtualDisplay.h"
 
-#include "platform/base/Exception.h"
 #include "platform/files/ProgramArguments.h"
 
 #include <QDir>
@@ -78,9 +77,9 @@ constexpr int kRunsOn = -1;
 struct Case {
     const char* what;
     QStringList arguments;
-    int exitCode;           // kRunsOn: the program stays running with the windows below
-    QStringList windows;    // sorted names; "<file>" stands for the full path of the list file
-    const char* printed;    // on standard output
+    int exitCode;        // kRunsOn: the program stays running with the windows below
+    QStringList windows; // sorted names; "<file>" stands for the list file's full path, "<dir>" its folder's
+    const char* printed; // on standard output
     const char* complained; // on standard error
 };
 
@@ -109,6 +108,9 @@ TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
     const QString listPath = QDir(dir.path()).filePath("lista.txt");
+    // Letters that Windows-1252 lacks.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("тест")));
+    ASSERT_TRUE(QFile::copy(listPath, dir.filePath(QString::fromUtf8("тест/lista.txt"))));
 
     QProcess program;
     QProcessEnvironment env = server->environment(QProcessEnvironment::systemEnvironment());
@@ -122,7 +124,7 @@ TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     if (c.exitCode == kRunsOn) {
         QStringList expected;
         for (const QString& w : c.windows)
-            expected << (w == "<file>" ? listPath : w);
+            expected << (w == "<file>" ? listPath : QString(w).replace("<dir>", dir.path()));
         expected.sort();
         std::vector<Window> shown;
         const bool appeared = waitFor(
@@ -159,6 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"none", {}, kRunsOn, {"Velmo II"}, "", ""},
         Case{"a list file by a relative name", {"lista.txt"}, kRunsOn, {"<file>"}, "", ""},
+        // The caption shows what the code page lacks as "?"; the file is the one named.
+        Case{"a list in a folder of letters beyond the code page",
+             {"тест/lista.txt"},
+             kRunsOn,
+             {"<dir>/\?\?\?\?/lista.txt"},
+             "",
+             ""},
         Case{"a file that is missing", {"puuttuu.txt"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
         Case{"a folder", {"kansio"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
         Case{"help",
@@ -260,12 +269,19 @@ TEST(ArgumentFilePath, IsTheFullPathOfTheNamedFile) {
     EXPECT_EQ(plat::argumentFilePath("/tmp/s\xC3\xA4\xC3\xA4.txt"), "/tmp/s\xE4\xE4.txt");
 }
 
-TEST(ArgumentFilePath, RefusesANameTheCodePageCannotHold) {
-    try {
-        plat::argumentFilePath("/tmp/\xC5\x91.txt"); // o with double acute
-        ADD_FAILURE() << "no failure";
-    } catch (const plat::Exception& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file /tmp/?.txt");
+// A name the code page cannot hold, even one that is no UTF-8 at all, names the file the system
+// gave: its bytes are kept; only as text it shows "?" for each letter the code page lacks.
+TEST(ArgumentFilePath, KeepsTheBytesOfANameTheCodePageCannotHold) {
+    struct Case {
+        const char* argument;
+        const char* text;
+    };
+    for (const Case& c : {Case{"/tmp/\xC5\x91.txt", "/tmp/?.txt"}, // o with double acute
+                          Case{"/tmp/\xD1\x82\xD0\xB5\xD1\x81\xD1\x82/a.txt", "/tmp/\?\?\?\?/a.txt"},
+                          Case{"/tmp/vanha\xE4.txt", "/tmp/vanha?.txt"}}) { // Latin-1's a with diaeresis
+        const plat::FilePath path = plat::argumentFilePath(c.argument);
+        EXPECT_EQ(path.native(), c.argument);
+        EXPECT_EQ(path.text(), c.text);
     }
 }
 

@@ -77,6 +77,33 @@ TEST_F(DocumentTest, SaveAsWritesTheExactBytesAndNamesTheWindow) {
     EXPECT_FALSE(saveEnabled()); // Save As leaves Save as it was
 }
 
+// A list in a folder whose name has letters the code page lacks opens, saves and saves as where it
+// is; only the window's caption shows those letters, as "?".
+TEST_F(DocumentTest, AListInAFolderOfLettersBeyondTheCodePageOpensAndSaves) {
+    const std::string russian = path("тест"); // the system's bytes: UTF-8, as this file is
+    ASSERT_EQ(mkdir(russian.c_str(), 0700), 0);
+    writeBytes(russian + "/lista.txt", "AA BB\r\n");
+    const auto chosen = [](const std::string& file) {
+        plat::FileDialog::setNextAnswer(plat::FilePath::fromNative(file));
+    };
+    chosen(russian + "/lista.txt");
+    EXPECT_EQ(failing([&] { press(form().BitBtn6); }), "");
+    EXPECT_EQ(rows(), std::vector<std::string>{"AA BB"});
+    EXPECT_EQ(form().Caption(), path("\?\?\?\?/lista.txt"));
+    add("CC DD");
+    EXPECT_EQ(failing([&] { press(form().BitBtn7); }), "");
+    EXPECT_EQ(readBytes(russian + "/lista.txt"), "AA BB\r\nCC DD\r\n");
+    chosen(russian + "/uusi");
+    EXPECT_EQ(failing([&] { press(form().BitBtn1); }), "");
+    EXPECT_EQ(readBytes(russian + "/uusi.txt"), "AA BB\r\nCC DD\r\n");
+    EXPECT_EQ(form().Caption(), path("\?\?\?\?/uusi.txt"));
+    add("EE FF");
+    EXPECT_EQ(failing([&] { press(form().BitBtn7); }), "");
+    EXPECT_EQ(readBytes(russian + "/uusi.txt"), "AA BB\r\nCC DD\r\nEE FF\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QString::fromUtf8("тест")});
+}
+
 TEST_F(DocumentTest, OpenReplacesTheListSortedAndBlanksTheIndicator) {
     TForm1& f = form();
     writeBytes(path("in.txt"), "b\nA\r\n\r\nkala putki\r\nkala putki\0ignored");

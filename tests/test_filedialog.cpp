@@ -231,25 +231,30 @@ TEST_F(FileDialogTest, StartsInTheFolderOfTheFileNameAndTheSeamIsUsedUp) {
 
 } // namespace
 
-TEST_F(FileDialogTest, ANameTheCodePageCannotHoldIsRefused) {
-    // It would come back with "?" in it, which names another file.
+// A name with letters the code page lacks is the file the user chose, in the system's bytes; only
+// as text it shows "?" for them. A dialog that starts at such a name shows its folder and name.
+TEST_F(FileDialogTest, ANameTheCodePageCannotHoldIsTheFileChosen) {
+    const QString folder = dir.filePath(QString::fromUtf8("тест"));
+    ASSERT_TRUE(QDir().mkdir(folder));
     for (FileDialog::Mode mode : {FileDialog::Mode::Open, FileDialog::Mode::Save}) {
         FileDialog dialog(mode);
         dialog.Filter = "Teksti tiedostot (*.txt)|*.txt";
         dialog.DefaultExt = "txt";
         dialog.InitialDir = dirPath();
-        const std::string expected =
-            std::string(mode == FileDialog::Mode::Save ? "Cannot create file " : "Cannot open file ") +
-            dirPath() + "/?mega.txt";
-        try {
-            run(dialog, [](QFileDialog* shown) {
-                shown->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromUtf8("Ωmega.txt"));
-                static_cast<QDialog*>(shown)->accept();
-            });
-            ADD_FAILURE() << "no failure";
-        } catch (const plat::Exception& e) {
-            EXPECT_EQ(e.what(), expected);
-        }
-        EXPECT_EQ(dialog.FileName, "");
+        EXPECT_TRUE(run(dialog, [](QFileDialog* shown) {
+            shown->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromUtf8("Ωmega"));
+            static_cast<QDialog*>(shown)->accept();
+        }));
+        EXPECT_EQ(dialog.FileName.native(),
+                  QFile::encodeName(dir.filePath(QString::fromUtf8("Ωmega.txt"))).toStdString());
+        EXPECT_EQ(dialog.FileName.text(), dirPath() + "/?mega.txt");
+
+        dialog.FileName = plat::FilePath::fromNative(QFile::encodeName(folder + "/lista.txt").toStdString());
+        EXPECT_TRUE(run(dialog, [&](QFileDialog* shown) {
+            EXPECT_EQ(QDir(shown->directory()), QDir(folder));
+            EXPECT_EQ(shown->findChild<QLineEdit*>("fileNameEdit")->text(), "lista.txt");
+            static_cast<QDialog*>(shown)->accept();
+        }));
+        EXPECT_EQ(dialog.FileName.native(), QFile::encodeName(folder + "/lista.txt").toStdString());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Form.h"
 #include "platform/Keys.h"
+#include "platform/files/NativeName.h"
 #include "words/WordSources.h"
 
 #include <cstdint>
@@ -143,7 +144,7 @@ public:
     // What Open does with the file its dialog chose (a full path): reads it whole, then makes its
     // rows the list, names the window after it and leaves the Save command disabled. Throws the
     // list file's reading failures before anything has changed.
-    void openListFile(const std::string& path);
+    void openListFile(const plat::FilePath& path);
 
     // Printing (Form1Print.cpp)
     void Tulostimenasetukset1Click(Sender);

@@ -19,11 +19,11 @@ namespace {
 
 // Written on a thread of its own while the window keeps painting, with Open's box when it takes
 // long. False when the user stopped it: the old file stays as it was.
-bool saveRows(const plat::ListItems& items, const std::string& path) {
+bool saveRows(const plat::ListItems& items, const plat::FilePath& path) {
     try {
-        plat::ProgressDialog::run(plat::Application::instance().Title(), path, [&](plat::Progress& progress) {
-            velmo::saveListFile(path, items.store(), &progress);
-        });
+        plat::ProgressDialog::run(
+            plat::Application::instance().Title(), path.text(),
+            [&](plat::Progress& progress) { velmo::saveListFile(path, items.store(), &progress); });
     } catch (const plat::Cancelled&) {
         return false;
     }
@@ -32,21 +32,21 @@ bool saveRows(const plat::ListItems& items, const std::string& path) {
 
 } // namespace
 
-void TForm1::openListFile(const std::string& path) {
+void TForm1::openListFile(const plat::FilePath& path) {
     // Read and sorted whole on a thread of its own before anything changes: a failure or a
     // cancel leaves the list as it was.
     std::unique_ptr<plat::RowStore> rows;
     try {
-        plat::ProgressDialog::run(plat::Application::instance().Title(), path, [&](plat::Progress& progress) {
-            rows = velmo::loadListFile(path, &progress);
-        });
+        plat::ProgressDialog::run(
+            plat::Application::instance().Title(), path.text(),
+            [&](plat::Progress& progress) { rows = velmo::loadListFile(path, &progress); });
     } catch (const plat::Cancelled&) {
         Edit1->SetFocus();
         return;
     }
     ListBox1->Items.assignStore(std::move(rows));
     document->ListFileName = path;
-    SetCaption(document->ListFileName);
+    SetCaption(document->ListFileName.text());
     Edit1->SetFocus();
     document->setSaveEnabled(false);
     rivi->SetCaption("");
@@ -93,6 +93,6 @@ void TForm1::BitBtn1Click(Sender) {
         return;
     }
     document->ListFileName = SaveDialog1->FileName;
-    SetCaption(document->ListFileName);
+    SetCaption(document->ListFileName.text());
     Edit1->SetFocus();
 }

@@ -2,7 +2,7 @@
 // The list document: the current list file's name and the Save command that writes the rows back
 // to it. The form owns one.
 
-#include <string>
+#include "platform/files/NativeName.h"
 
 namespace plat {
 class BitBtn;
@@ -17,8 +17,9 @@ public:
     ListDocument(plat::BitBtn& saveButton, plat::MenuItem& saveItem)
         : saveButton_(saveButton), saveItem_(saveItem) {}
 
-    // The full path of the current list file; empty until the first successful Open or Save As.
-    std::string ListFileName;
+    // The full path of the current list file, in the file system's bytes; empty until the first
+    // successful Open or Save As.
+    plat::FilePath ListFileName;
 
     void setSaveEnabled(bool enabled);
     // After a change to the rows: Save is offered once the list has a file.

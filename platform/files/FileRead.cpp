@@ -78,8 +78,9 @@ void readInPieces(int fd, Bytes& bytes, const std::string& path, Progress* progr
 
 } // namespace
 
-Bytes readFileBytes(const std::string& path, Progress* progress) {
-    const std::string native = nativeName(path);
+Bytes readFileBytes(const FilePath& file, Progress* progress) {
+    const std::string& native = file.native();
+    const std::string path = file.text(); // as the messages name it
     struct stat info {};
     // Non-blocking, so that a FIFO given as a list is refused instead of waiting for a writer.
     const int fd = fileops::open(native, O_RDONLY | O_NONBLOCK);
@@ -131,7 +132,7 @@ Bytes readFileBytes(const std::string& path, Progress* progress) {
     return bytes;
 }
 
-std::string readFile(const std::string& path, Progress* progress) {
+std::string readFile(const FilePath& path, Progress* progress) {
     const Bytes bytes = readFileBytes(path, progress);
     return std::string(bytes.data(), bytes.size());
 }

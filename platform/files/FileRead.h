@@ -3,6 +3,7 @@
 // of its reads fail.
 
 #include "platform/base/Bytes.h"
+#include "platform/files/NativeName.h"
 
 #include <string>
 
@@ -10,13 +11,13 @@ namespace plat {
 
 class Progress;
 
-// The whole content of the file at path (Windows-1252). Throws plat::Exception: "Cannot open file
-// <path>" (missing, not a regular file, not readable, held locked by another program to write
-// it), "Cannot read file <path>" (a read failing, the file changed by another program while it
-// was read), "Out of memory".
+// The whole content of the file at path. Throws plat::Exception: "Cannot open file <path>"
+// (missing, not a regular file, not readable, held locked by another program to write it),
+// "Cannot read file <path>" (a read failing, the file changed by another program while it was
+// read), "Out of memory"; the path as FilePath::text() shows it.
 // progress, when given, hears how far the read is and may stop it (plat::Cancelled).
-Bytes readFileBytes(const std::string& path, Progress* progress = nullptr);
+Bytes readFileBytes(const FilePath& path, Progress* progress = nullptr);
 // As readFileBytes, as a string.
-std::string readFile(const std::string& path, Progress* progress = nullptr);
+std::string readFile(const FilePath& path, Progress* progress = nullptr);
 
 } // namespace plat

@@ -427,14 +427,15 @@ void setNextTemporaryTags(std::vector<std::string> tags) {
     nextTags = std::move(tags);
 }
 
-void replaceFile(const std::string& path, std::string_view bytes) {
+void replaceFile(const FilePath& path, std::string_view bytes) {
     replaceFile(path, FileContent{bytes.size(), [bytes](std::size_t offset, char* out, std::size_t length) {
                                       std::memcpy(out, bytes.data() + offset, length);
                                   }});
 }
 
-void replaceFile(const std::string& path, const FileContent& content, Progress* progress) {
-    const std::string target = nativeName(path);
+void replaceFile(const FilePath& file, const FileContent& content, Progress* progress) {
+    const std::string& target = file.native();
+    const std::string path = file.text(); // as the messages name it
     if (target.empty())
         throw Exception(format("Cannot create file %s", path));
     for (int round = 0; round < 3; ++round)

@@ -5,6 +5,7 @@
 // the disk too. Saves of one file exclude each other by an exclusive flock on the file itself,
 // held until the new file has its name, so no save ever writes into a file another one reads.
 
+#include "platform/files/NativeName.h"
 #include "platform/files/PieceWrite.h"
 
 #include <string>
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-// Writes bytes as the file at path (Windows-1252 text; a symbolic link is followed). An existing
+// Writes bytes as the file at path (a symbolic link is followed). An existing
 // file keeps its owner, group and permissions. It is never written over in place: where a new
 // file cannot have its owner and group (a file of another user's that we may write) or cannot be
 // made beside it (a folder that we may not write), nothing is written. Throws plat::Exception:
@@ -21,10 +22,10 @@ namespace plat {
 // write, such a file or folder, a folder that is missing, the file locked by another program or
 // by another save under way), "Stream write error" when a step of the write fails (write, flush,
 // rename, the folder's flush; e.g. a full disk).
-void replaceFile(const std::string& path, std::string_view bytes);
+void replaceFile(const FilePath& path, std::string_view bytes);
 // The same for content written in pieces (plat::writePieces). progress, when given, hears how
 // far the write is and may stop it (plat::Cancelled): the old file then stays as it was.
-void replaceFile(const std::string& path, const FileContent& content, Progress* progress = nullptr);
+void replaceFile(const FilePath& path, const FileContent& content, Progress* progress = nullptr);
 
 // The letters and digits that make a temporary's name its own.
 inline constexpr std::size_t kTemporaryTagLength = 6;

@@ -3,19 +3,19 @@
 #include "platform/base/Exception.h"
 #include "platform/text/Win1252.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace plat {
 
-std::string argumentFilePath(const std::string& argument) {
-    const QString full = QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(argument)).absoluteFilePath());
-    std::string path = win1252::fromQt(full);
-    if (win1252::toQt(path) != full)
-        throw Exception(format("Cannot open file %s", path));
-    return path;
+FilePath argumentFilePath(const std::string& argument) {
+    // The bytes as they came, whatever letters they are: no conversion could name another file.
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(argument, failed);
+    if (failed)
+        throw Exception(format("Cannot open file %s", argumentText(argument)));
+    return FilePath::fromNative(full.lexically_normal().string());
 }
 
 std::string argumentText(const std::string& argument) {

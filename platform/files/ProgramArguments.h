@@ -1,14 +1,16 @@
 #pragma once
 // The program's command line as the system hands it over: bytes in the locale's encoding.
 
+#include "platform/files/NativeName.h"
+
 #include <string>
 
 namespace plat {
 
-// The full path, in Windows-1252, of the file named by a command-line argument (relative names
-// are taken from the current folder). Throws Exception "Cannot open file %s" when the code page
-// cannot hold the name: it would name another file.
-std::string argumentFilePath(const std::string& argument);
+// The full path of the file named by a command-line argument, in the argument's own bytes
+// (relative names are taken from the current folder). Throws Exception "Cannot open file %s"
+// when there is no current folder to take it from.
+FilePath argumentFilePath(const std::string& argument);
 
 // An argument as Windows-1252 text, for a message about it: a character the code page cannot hold
 // shows as "?".
