@@ -499,6 +499,41 @@ TEST_F(RowStoreTest, AssignOfManyRowsMatchesAStableSort) {
     }
 }
 
+// A list large enough to be dealt into buckets by the first two bytes of its keys, with one bucket
+// too large to sort at once (the rows that start "KA"): that run is dealt by its next byte in place,
+// and a part that holds only two rows must still be sorted. Each such pair comes in reverse order.
+TEST_F(RowStoreTest, TwoRowsAloneInAPartOfALargeRunComeOutInOrder) {
+    std::mt19937 rng(5);
+    const auto letters = [&](const std::string& from, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i)
+            out += from[rng() % from.size()];
+        return out;
+    };
+    std::vector<std::string> rows;
+    const std::string pairs = "BDFGHJMNPRSTV";
+    for (char c : pairs)
+        for (const char* tail : {"ZZ", "AA"})
+            rows.push_back(std::string("KA") + c + tail);
+    for (int i = 0; i < 20'000; ++i)
+        rows.push_back("KAL" + letters("ABCDEFGHIJKLMNOPRSTUVY", 5));
+    for (int i = 0; i < 50'000; ++i)
+        rows.push_back(letters("BCDFGHJLMNPRSTV", 2) + letters("0123456789", 4));
+    ASSERT_GT(rows.size(), 65'536u);
+
+    store.assign(views(rows));
+    const std::vector<std::string> got = rowsOf(store);
+    const std::vector<std::string> expected = stableSorted(*collator, rows);
+    ASSERT_EQ(got.size(), expected.size());
+    const auto differ = std::mismatch(got.begin(), got.end(), expected.begin());
+    EXPECT_TRUE(differ.first == got.end())
+        << "row " << differ.first - got.begin() << " is " << *differ.first << ", not " << *differ.second;
+    for (char c : pairs) {
+        const long long first = store.indexOf(std::string("KA") + c + "AA");
+        EXPECT_EQ(store.indexOf(std::string("KA") + c + "ZZ"), first + 1) << c;
+    }
+}
+
 // Many single adds and removes split and empty the index blocks and fill the arena with holes;
 // a plain sorted vector tells what the store must hold.
 TEST_F(RowStoreTest, AddsAndRemovesMatchASortedVector) {
