@@ -3,7 +3,9 @@
 #include "platform/Form.h"
 #include "platform/text/Win1252.h"
 
+#include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QWidget>
 
 namespace plat {
@@ -121,6 +123,16 @@ Control* Control::of(const QWidget* widget) {
             return static_cast<Control*>(v.value<void*>());
     }
     return nullptr;
+}
+
+void Control::fixTextBackground(QWidget* view, const QColor& background) {
+    QPalette p = view->palette();
+    p.setColor(QPalette::Base, background);
+    // Black on a light background, white on a dark one.
+    const int luminance =
+        (299 * background.red() + 587 * background.green() + 114 * background.blue()) / 1000;
+    p.setColor(QPalette::Text, luminance >= 128 ? Qt::black : Qt::white);
+    view->setPalette(p);
 }
 
 bool Control::pressFormAccelerator(QChar letter) const {

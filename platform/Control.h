@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class QColor;
 class QWidget;
 
 namespace plat {
@@ -92,6 +93,10 @@ protected:
     static void activateWindowOf(QWidget* widget);
 
     virtual void updateAccessibleName();
+
+    // Fixes the background of view's text (its base) and, to match, the text's colour: the
+    // desktop's theme may have text of a colour unreadable on it.
+    static void fixTextBackground(QWidget* view, const QColor& background);
 
 private:
     friend class Application;

@@ -256,9 +256,7 @@ void Edit::SetCharCase(CharCase c) {
 }
 
 void Edit::SetColor(const QColor& color) {
-    QPalette p = box()->palette();
-    p.setColor(QPalette::Base, color);
-    box()->setPalette(p);
+    fixTextBackground(box(), color);
 }
 
 void Edit::SetFocus() {

@@ -429,9 +429,7 @@ void ListBox::SetTopIndex(int i) {
 }
 
 void ListBox::SetColor(const QColor& color) {
-    QPalette p = view()->palette();
-    p.setColor(QPalette::Base, color);
-    view()->setPalette(p);
+    fixTextBackground(view(), color);
 }
 
 void ListBox::SetItemHeight(int pixels) {

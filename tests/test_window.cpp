@@ -425,3 +425,66 @@ TEST_F(WindowTest, ArtworkHasItsSizesAndImageCounts) {
     EXPECT_EQ(QImage(":/ui/art/velmokuva.png").size(), QSize(201, 201));
     EXPECT_FALSE(qtWindow(f)->windowIcon().isNull());
 }
+
+// A dark desktop theme gives light text; where the definition fixes a light background the text
+// stays dark, so every field and row is read as on a light desktop.
+class DarkThemeTest : public FormTest {
+protected:
+    // The theme is there before the window is made, as the desktop's is.
+    void SetUp() override {
+        QPalette dark(QColor(49, 54, 59), QColor(49, 54, 59));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+            dark.setColor(role, QColor(239, 240, 241));
+        dark.setColor(QPalette::Base, QColor(35, 38, 41));
+        QApplication::setPalette(dark);
+        FormTest::SetUp();
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        QApplication::setPalette(light_);
+    }
+
+private:
+    const QPalette light_ = QApplication::palette();
+};
+
+TEST_F(DarkThemeTest, FixedBackgroundsKeepTheirTextReadable) {
+    TForm1& f = form();
+    typeKeys("kusti polkee");
+    QTest::keyClick(focused(), Qt::Key_V, Qt::AltModifier);
+    typeKeys("aa bb");
+    QTest::keyClick(focused(), Qt::Key_V, Qt::AltModifier);
+    typeKeys("mmmm mmmm"); // left in the entry
+    tick();
+    ASSERT_EQ(rows(), (std::vector<std::string>{"AA BB", "KUSTI POLKEE"}));
+    ASSERT_EQ(f.ListBox1->ItemIndex(), 0); // the second row is drawn as any row is
+
+    // The drawn text: the pixels inside the control, off its frame, whose luminance stands well
+    // out of the background's; more than a caret makes.
+    auto luminance = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    auto standingOut = [&](QWidget* w, const QRect& part, const QColor& background) {
+        const QImage shot = w->grab().toImage();
+        int pixels = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                pixels += std::abs(luminance(shot.pixel(x, y)) - luminance(background.rgb())) >= 100;
+        return pixels;
+    };
+    struct Case {
+        const char* what;
+        QWidget* widget;
+        QRect part;
+        QColor background;
+    };
+    QWidget* entry = qtWidget(f.Edit1);
+    QWidget* display = qtWidget(f.Edit2);
+    QWidget* count = qtWidget(f.Label2);
+    const std::vector<Case> cases = {
+        {"the entry", entry, entry->rect().adjusted(5, 5, -5, -5), QColor(0xEB, 0xF4, 0xF5)},
+        {"a row of the list", qtWidget(f.ListBox1), QRect(4, 13 + 3, 100, 9), QColor(0xD2, 0xD2, 0xD2)},
+        {"the display", display, display->rect().adjusted(2, 2, -2, -2), QColor(0xBC, 0xE0, 0xD7)},
+        {"the row count", count, count->rect().adjusted(3, 3, -3, -3), Qt::black},
+    };
+    for (const Case& c : cases)
+        EXPECT_GE(standingOut(c.widget, c.part, c.background), 40) << c.what;
+}
