@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
 #include <QShortcut>
@@ -45,6 +46,7 @@ protected:
 namespace {
 
 constexpr int kGap = 8;
+constexpr int kWidth = 380;
 
 // Assistive technology hears the window as a window named by its caption, as it hears the form;
 // Qt would take a plain widget for a filler.
@@ -133,11 +135,10 @@ void ToolWindow::makeView() {
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
-    constexpr int width = 380;
     // Tall enough for every row without scrolling.
     const int rowHeight = cells_.empty() ? 0 : table_->sizeHintForRow(0);
-    view_->resize(width, table_->header()->sizeHint().height() + RowCount() * rowHeight +
-                             2 * table_->frameWidth() + 2);
+    view_->resize(kWidth, table_->header()->sizeHint().height() + RowCount() * rowHeight +
+                              2 * table_->frameWidth() + 2);
 }
 
 void ToolWindow::SetCaption(const std::string& caption) {
@@ -206,8 +207,19 @@ void ToolWindow::growToRows() {
     const int rowHeight = table_->sizeHintForRow(0);
     if (rowHeight <= 0)
         return;
-    const int wanted = table_->header()->sizeHint().height() + std::min(RowCount(), kShownRows) * rowHeight +
-                       2 * table_->frameWidth() + 2;
+    int wanted = table_->header()->sizeHint().height() + std::min(RowCount(), kShownRows) * rowHeight +
+                 2 * table_->frameWidth() + 2;
+    // A shown window grows only as far as the screen and what of the owner stays in sight let it.
+    if (view_->isVisible()) {
+        std::vector<QRect> controls, keepFree;
+        ownerParts(controls, keepFree);
+        for (QRect& part : keepFree)
+            part.adjust(0, -kGap, 0, 0); // the gap it was placed at stays
+        const QRect frame = view_->frameGeometry();
+        const QScreen* screen = view_->screen();
+        const int room = tallestBelow(frame, screen ? screen->availableGeometry() : frame, keepFree);
+        wanted = std::min(wanted, room - (frame.height() - view_->height()));
+    }
     if (wanted > view_->height())
         view_->resize(view_->width(), wanted);
 }
@@ -277,20 +289,36 @@ bool ToolWindow::Visible() const {
     return view_ && view_->isVisible();
 }
 
-QPoint ToolWindow::placeFor(const QMargins& frame) const {
+void ToolWindow::ownerParts(std::vector<QRect>& controls, std::vector<QRect>& keepFree) const {
     const QWidget* owner = owner_.window();
     const QRect ownerFrame = owner->frameGeometry();
-    // What it must not cover: the owner's caption and menu bar, and every control that takes input
-    // or shows a value.
+    // The owner's caption and menu bar, and every control that takes input or shows a value; of
+    // them the entry fields stay in sight, for what is typed there is what this window shows of.
     const QWidget* client = owner_.client();
     const QPoint clientTop = client->mapToGlobal(QPoint(0, 0));
-    std::vector<QRect> controls{QRect(ownerFrame.topLeft(), QPoint(ownerFrame.right(), clientTop.y() - 1))};
+    const QRect top(ownerFrame.topLeft(), QPoint(ownerFrame.right(), clientTop.y() - 1));
+    controls = {top};
+    keepFree = {top};
     for (const QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
             controls.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (qobject_cast<const QLineEdit*>(w))
+                keepFree.push_back(controls.back());
+        }
+}
+
+QRect ToolWindow::placeFor(const QMargins& frame) const {
+    const QWidget* owner = owner_.window();
+    std::vector<QRect> controls, keepFree;
+    ownerParts(controls, keepFree);
     const QScreen* screen = owner->screen();
-    const QRect area = screen ? screen->availableGeometry() : ownerFrame;
-    return placeBeside(ownerFrame, view_->size().grownBy(frame), area, controls, kGap);
+    const QRect area = screen ? screen->availableGeometry() : owner->frameGeometry();
+    // Made smaller, it still shows two rows under the column titles, and most of its width.
+    const int rowHeight = std::max(table_->sizeHintForRow(0), table_->fontMetrics().height());
+    const QSize least(kWidth * 3 / 4,
+                      table_->header()->sizeHint().height() + 2 * rowHeight + 2 * table_->frameWidth() + 2);
+    return placeBeside(owner->frameGeometry(), view_->size().grownBy(frame), least.grownBy(frame), area,
+                       controls, keepFree, kGap);
 }
 
 void ToolWindow::Show() {
@@ -307,7 +335,9 @@ void ToolWindow::Show() {
             ? QMargins(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
                        ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom())
             : view_->shownFrame;
-    QPoint at = placeFor(frame);
+    const QRect placed = placeFor(frame);
+    view_->resize(placed.size().shrunkBy(frame));
+    QPoint at = placed.topLeft();
     if (view_->testAttribute(Qt::WA_WState_Created)) {
         // Qt places a window it has made by its client area, counting the frame it knows of now,
         // which a hidden window has lost; the frame it had when shown stands in for it.
@@ -319,8 +349,11 @@ void ToolWindow::Show() {
     if (guessed)
         onceFramed(view_, [this, frame] {
             // Placed again by the frame it has, where the owner's was a poor guess of it.
-            if (const QMargins real = view_->windowHandle()->frameMargins(); real != frame)
-                view_->move(placeFor(real));
+            if (const QMargins real = view_->windowHandle()->frameMargins(); real != frame) {
+                const QRect placed = placeFor(real);
+                view_->resize(placed.size().shrunkBy(real));
+                view_->move(placed.topLeft());
+            }
         });
 }
 

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,10 @@ public:
     int ItemIndex() const;
 
     bool Visible() const;
-    // Shows it beside its owner, where it covers nothing of it if the screen has room, leaving the
-    // focus where it was. While it is shown, F6 in the owner gives it the keyboard, and F6 or
-    // Escape in it gives the keyboard back.
+    // Shows it beside its owner, where it covers nothing of it if the screen has room, made
+    // smaller if it must; never over the owner's menu bar or its entry fields where the screen
+    // has room for it anywhere else. The focus stays where it was. While it is shown, F6 in the owner gives
+    // it the keyboard, and F6 or Escape in it gives the keyboard back.
     void Show();
     void Hide();
 
@@ -54,8 +56,11 @@ public:
 
 private:
     void makeView();
-    // Where its frame goes, the frame being as given.
-    QPoint placeFor(const QMargins& frame) const;
+    // Where its frame goes and how large it is, the frame's margins being as given.
+    QRect placeFor(const QMargins& frame) const;
+    // What of the owner lies under a window there (its caption, menu bar and controls) and what
+    // must stay in sight (the caption, the menu bar and the entry fields), in screen coordinates.
+    void ownerParts(std::vector<QRect>& controls, std::vector<QRect>& keepFree) const;
     void activated(int row);
     void takeKeyboard();
     void showLook(int row, int column);

@@ -1,5 +1,6 @@
 // Where a small window opens by its owner: beside it, above or below it where the screen has room,
-// and where it has none, over the least of the owner's controls.
+// smaller where it has room only for that, and where it has none, over the least of the owner's
+// controls and never over what must stay in sight; and how far it may grow.
 
 #include "platform/Placement.h"
 
@@ -7,9 +8,12 @@
 #include <ostream>
 #include <vector>
 
-// Readable points in failure messages.
+// Readable points and rectangles in failure messages.
 inline void PrintTo(const QPoint& p, std::ostream* os) {
     *os << "(" << p.x() << "," << p.y() << ")";
+}
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
 }
 
 namespace {
@@ -40,7 +44,7 @@ TEST(PlacementTest, BesideAboveOrBelowWhereTheScreenHasRoom) {
          QPoint(2165, 309)},
     };
     for (const Case& c : cases) {
-        const QPoint at = plat::placeBeside(c.owner, kTool, c.screen, {c.owner}, kGap);
+        const QPoint at = plat::placeBeside(c.owner, kTool, kTool, c.screen, {c.owner}, {}, kGap).topLeft();
         EXPECT_EQ(at, c.expected) << c.what;
         const QRect placed(at, kTool);
         EXPECT_TRUE(c.screen.contains(placed)) << c.what;
@@ -66,10 +70,76 @@ TEST(PlacementTest, WithoutRoomItCoversTheLeastOfTheControls) {
         {"controls on the left: on the right", {QRect(82, 53, 200, 406)}, QPoint(640 - 382, 53)},
     };
     for (const Case& c : cases) {
-        const QPoint at = plat::placeBeside(owner, kTool, screen, c.controls, kGap);
+        const QPoint at = plat::placeBeside(owner, kTool, kTool, screen, c.controls, {}, kGap).topLeft();
         EXPECT_EQ(at, c.expected) << c.what;
         EXPECT_TRUE(screen.contains(QRect(at, kTool))) << c.what;
     }
+}
+
+// A window that has grown with its rows, on a screen of 960 x 600 (1920 x 1200 at twice the scale).
+TEST(PlacementTest, WhereNoSideHasRoomForItsSizeItIsMadeShorterElseNarrower) {
+    const QRect screen(0, 0, 960, 600);
+    const QSize grown(382, 250), least(285, 70);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"shorter above", QRect(243, 110, 475, 400), QRect(243, 0, 382, 110 - kGap)},
+        {"shorter below where above has not room for two rows", QRect(243, 60, 475, 400),
+         QRect(243, 460 + kGap, 382, 600 - 460 - kGap)},
+        {"narrower on the right where neither above nor below has", QRect(100, 40, 480, 520),
+         QRect(580 + kGap, 40, 960 - 580 - kGap, 250)},
+        {"narrower on the left", QRect(308, 40, 475, 520), QRect(0, 40, 308 - kGap, 250)},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = plat::placeBeside(c.owner, grown, least, screen, {c.owner}, {}, kGap);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(placed)) << c.what;
+        EXPECT_FALSE(placed.intersects(c.owner)) << c.what;
+    }
+}
+
+TEST(PlacementTest, WithoutRoomItCoversNothingThatMustStayInSightWhereItCan) {
+    const QRect screen(0, 0, 640, 512);
+    const QRect owner(82, 53, 475, 406);
+    const QRect caption(82, 53, 475, 20), entry(90, 100, 201, 21), picture(82, 300, 475, 150);
+    const QRect statusBar(83, 440, 473, 18);
+    struct Case {
+        const char* what;
+        std::vector<QRect> keepFree;
+        QPoint expected;
+    };
+    const std::vector<Case> cases = {
+        // On the right it would cover the least, but over the caption and the entry.
+        {"the caption and the entry in sight: at the bottom", {caption, entry}, QPoint(82, 512 - 98)},
+        {"no place without: the least covered", {caption, entry, statusBar}, QPoint(640 - 382, 53)},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = plat::placeBeside(owner, kTool, kTool, screen,
+                                               {caption, entry, picture, statusBar}, c.keepFree, kGap);
+        EXPECT_EQ(placed.topLeft(), c.expected) << c.what;
+        EXPECT_EQ(placed.size(), kTool) << c.what;
+    }
+}
+
+TEST(PlacementTest, AWindowGrowsDownToTheScreensEdgeOrWhatMustStayInSight) {
+    const QRect screen(0, 0, 960, 600);
+    const QRect caption(243, 110, 475, 30);
+    struct Case {
+        const char* what;
+        QRect frame;
+        int tallest;
+    };
+    const std::vector<Case> cases = {
+        {"above the owner: to its caption", QRect(243, 0, 382, 60), 110},
+        {"beside the owner: to the screen's edge", QRect(0, 0, 200, 60), 600},
+        {"under the caption already: to the screen's edge", QRect(243, 200, 382, 60), 400},
+        {"past the screen's edge already: as tall as it is", QRect(0, 500, 200, 150), 150},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::tallestBelow(c.frame, screen, {caption}), c.tallest) << c.what;
 }
 
 } // namespace

@@ -220,6 +220,9 @@ TEST_F(SuggestionWindowTest, AHiddenWindowComputesNothing) {
 TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
     plat::Speller::setBackend(nullptr);
     TForm1& f = form();
+    // The main window moved to the top of the small screen, so that below it the window has room
+    // to grow to every row without covering the main window's menu or entry.
+    qtWindow(f)->move(qtWindow(f)->screen()->availableGeometry().topLeft());
     pressF2();
     auto bold = [&](int row) { return rows()->topLevelItem(row)->font(1).bold(); };
 

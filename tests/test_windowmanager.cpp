@@ -56,7 +56,15 @@ protected:
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         ASSERT_TRUE(home_.isValid());
-        server_ = std::make_unique<VirtualDisplay>(kScreen);
+        startDesktop(kScreen);
+    }
+
+    // An X server of that size with the window manager on it, in place of any before.
+    void startDesktop(QSize screen) {
+        manager_.reset();
+        server_.reset();
+        screen_ = screen;
+        server_ = std::make_unique<VirtualDisplay>(screen);
         ASSERT_FALSE(server_->display().isEmpty()) << "no X server";
         env_ = server_->environment(QProcessEnvironment::systemEnvironment());
         env_.insert("HOME", home_.path());
@@ -85,22 +93,26 @@ protected:
             .trimmed();
     }
 
-    // The window with its frame, in screen coordinates; empty until the window manager framed it.
-    QRect framed(const QString& id) {
+    // The window without its frame, in screen coordinates.
+    QRect client(const QString& id) {
         const QString info = run("xwininfo", {"-id", id});
-        const QString extents = run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
         auto number = [&info](const char* label) {
             const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
             return m.hasMatch() ? m.captured(1).toInt() : 0;
         };
+        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                     number("Height"));
+    }
+
+    // The window with its frame, in screen coordinates; empty until the window manager framed it.
+    QRect framed(const QString& id) {
+        const QString extents = run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
         const auto m = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(extents);
         if (!m.hasMatch())
             return {};
         const QMargins frame(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
                              m.captured(4).toInt());
-        const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                           number("Height"));
-        return client.marginsAdded(frame);
+        return client(id).marginsAdded(frame);
     }
 
     // Waits for the window to settle centred; fails with where it stands.
@@ -109,7 +121,7 @@ protected:
         ASSERT_TRUE(waitWhileRunning(program, [&] { return !(id = windowNamed(name)).isEmpty(); }))
             << name.toStdString();
         QRect frame;
-        const QPointF centre(kScreen.width() / 2.0, kScreen.height() / 2.0);
+        const QPointF centre(screen_.width() / 2.0, screen_.height() / 2.0);
         auto centred = [&] {
             frame = framed(id);
             const QPointF at = QRectF(frame).center();
@@ -121,6 +133,7 @@ protected:
     }
 
     QTemporaryDir home_;
+    QSize screen_;
     QProcessEnvironment env_;
     std::unique_ptr<VirtualDisplay> server_;
     std::unique_ptr<Child> manager_;
@@ -200,4 +213,67 @@ TEST_F(WindowManagerTest, TheSuggestionsWindowLeavesTheMainWindowFreeAtEveryScal
         EXPECT_TRUE(waitFor(placed, 3000))
             << "after the drag: main " << main.y() << ", suggestions " << tool.y();
     }
+}
+
+// At twice the scale on a screen of 1920 x 1200 no side of the main window has room for the
+// suggestions window: it may cover the main window's lower part, or be made smaller, but never
+// the caption, the menu bar or the entry, neither as it opens nor as its rows come.
+TEST_F(WindowManagerTest, TheSuggestionsWindowNeverCoversTheMenuOrTheEntry) {
+    startDesktop(QSize(1920, 1200));
+    QProcessEnvironment env = env_;
+    env.insert("QT_SCALE_FACTOR", "2");
+    Child program(VELMO2_EXECUTABLE, {}, env);
+    expectCentred("Velmo II", program.process());
+    const QString mainId = windowNamed("Velmo II");
+    QString toolId;
+    QRect main, tool, kept;
+    const QRect screen(QPoint(0, 0), screen_);
+    // From the top of the frame down to the entry's lower edge, which lies (366 - 59) pixels of
+    // the window's definition above the client area's lower edge.
+    auto clear = [&] {
+        main = framed(mainId);
+        tool = framed(toolId);
+        kept = QRect(main.topLeft(), QPoint(main.right(), client(mainId).bottom() - (366 - 59) * 2));
+        return !main.isEmpty() && !tool.isEmpty() && screen.contains(tool) && !tool.intersects(kept);
+    };
+    auto where = [&] {
+        return "kept in sight " + std::to_string(kept.top()) + ".." + std::to_string(kept.bottom()) +
+               ", suggestions " + std::to_string(tool.x()) + "," + std::to_string(tool.y()) + " " +
+               std::to_string(tool.width()) + "x" + std::to_string(tool.height());
+    };
+    auto shown = [&] {
+        return waitWhileRunning(program.process(), [&] {
+            return !(toolId = windowNamed("Ehdotukset")).isEmpty() && !framed(toolId).isEmpty();
+        });
+    };
+    run("xdotool", {"windowactivate", "--sync", mainId, "key", "F2"});
+    ASSERT_TRUE(shown());
+    EXPECT_TRUE(waitFor(clear, 3000)) << "opened: " << where();
+
+    // A word brings a row more; the window has taken it once F6 has given it the keyboard.
+    run("xdotool", {"type", "kala"});
+    run("xdotool", {"key", "F6"});
+    ASSERT_TRUE(waitWhileRunning(program.process(),
+                                 [&] { return run("xdotool", {"getactivewindow"}).trimmed() == toolId; }));
+    EXPECT_TRUE(waitFor(clear, 3000)) << "with the word's rows: " << where();
+
+    // Grown to all its rows beside the main window moved to the screen's left edge, where it had
+    // room, then shown again by the main window back where it was.
+    const QPoint centred = client(mainId).topLeft();
+    auto moveMain = [&](const QPoint& to) {
+        run("xdotool", {"key", "F6", "key", "F2"});
+        EXPECT_TRUE(waitWhileRunning(program.process(), [&] { return windowNamed("Ehdotukset").isEmpty(); }));
+        run("xdotool", {"windowmove", mainId, QString::number(to.x()), QString::number(to.y())});
+        EXPECT_TRUE(waitFor([&] { return client(mainId).topLeft() == to; }, 10000))
+            << client(mainId).x() << "," << client(mainId).y();
+        run("xdotool", {"windowactivate", "--sync", mainId, "key", "F2"});
+        ASSERT_TRUE(shown());
+        run("xdotool", {"key", "F6"});
+        ASSERT_TRUE(waitWhileRunning(
+            program.process(), [&] { return run("xdotool", {"getactivewindow"}).trimmed() == toolId; }));
+    };
+    moveMain(QPoint(0, centred.y()));
+    const int grown = framed(toolId).height();
+    moveMain(centred);
+    EXPECT_TRUE(waitFor(clear, 3000)) << "grown to " << grown << " beside, shown again: " << where();
 }
