@@ -124,6 +124,26 @@ TEST(PlacementTest, WithoutRoomItCoversNothingThatMustStayInSightWhereItCan) {
     }
 }
 
+TEST(PlacementTest, WhereThePlacesCoverAlikeTheFirstInTheOrderIsTaken) {
+    // The owner fills a small screen but for 53 pixels above and below and 82 at either side.
+    const QRect screen(0, 0, 640, 512);
+    const QRect owner(82, 53, 476, 406);
+    struct Case {
+        const char* what;
+        std::vector<QRect> controls;
+        QPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {"no controls: on the right", {}, QPoint(640 - 382, 53)},
+        // Pushed onto the screen, the places above and below cover 45 rows of it, either side 300
+        // columns.
+        {"a control filling the owner: at the top", {owner}, QPoint(82, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::placeBeside(owner, kTool, kTool, screen, c.controls, {}, kGap).topLeft(), c.expected)
+            << c.what;
+}
+
 TEST(PlacementTest, AWindowGrowsDownToTheScreensEdgeOrWhatMustStayInSight) {
     const QRect screen(0, 0, 960, 600);
     const QRect caption(243, 110, 475, 30);
