@@ -39,7 +39,7 @@ CommandOutput partnersCommand(const std::string& argument, const std::string& in
     if (!plat::Speller::available())
         return {1, "", kName + SuggestionNoDictionary + "\n"};
     auto partners = findPartners(word, {&*lexicon}, voikkoJudge, partnerThreads());
-    rankPartners(partners, nullptr);
+    arrangePartners(partners);
     CommandOutput output;
     for (const Partner& p : partners)
         output.out += p.word + "\t" + p.result + "\n";

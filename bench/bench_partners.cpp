@@ -51,7 +51,7 @@ void BM_PartnerSearch(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         auto partners = velmo::findPartners(kFinnishWords[i++ % std::size(kFinnishWords)], {lexicon},
                                             velmo::voikkoJudge, velmo::partnerThreads());
-        velmo::rankPartners(partners, nullptr);
+        velmo::arrangePartners(partners);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         found += partners.size();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <barrier>
+#include <map>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -17,18 +18,6 @@ std::pair<std::string, std::string> resultWords(const std::string& result) {
     auto words = twoWordsOf(result);
     return words ? std::pair{std::move(words->first), std::move(words->second)}
                  : std::pair{result, std::string()};
-}
-
-bool ofUsualLength(const std::string& word) {
-    return word.size() >= 5 && word.size() <= 10;
-}
-
-auto rankKey(const Partner& p) {
-    const auto [first, second] = resultWords(p.result);
-    return std::make_tuple(p.kinds[0].inflected + p.kinds[1].inflected,
-                           p.kinds[0].nameOnly + p.kinds[1].nameOnly,
-                           p.kinds[0].compound + p.kinds[1].compound,
-                           !ofUsualLength(first) + !ofUsualLength(second), -p.inList, -p.listed, p.word);
 }
 
 // A run of candidates that share a head.
@@ -71,12 +60,7 @@ public:
             dictionary_.members = [this](const std::string& w) { return members(w); };
     }
 
-    bool isWord(const std::string& w) {
-        auto [at, fresh] = checked_.try_emplace(w, false);
-        if (fresh)
-            at->second = judge_.isWord(w);
-        return at->second;
-    }
+    bool isWord(const std::string& w) { return known(w).word; }
 
     // The first result word takes only the candidate's head: one check stands for the whole run.
     // The head alone stands for the candidates; its own result word (the input's onset and head
@@ -95,28 +79,69 @@ public:
         if (!result)
             return;
         const auto [first, second] = resultWords(*result);
-        // A pair that only gives itself back (the same head) finds nothing.
-        if ((first == word_ && second == candidate) || (first == candidate && second == word_))
+        // Half a spoonerism gives the word or the partner back as it was (TUOLI BOOLI: BOOLI
+        // TUULI); the same head gives the pair itself back.
+        if (first == candidate || second == candidate || first == word_ || second == word_)
             return;
         // A letter alone is no word of a spoonerism, though the dictionary knows its name.
         if (first.size() < 2 || second.size() < 2)
             return;
-        if (isWord(first) && isWord(second))
-            found.push_back({candidate, *result, {}, 0, listed(first) + listed(second)});
+        if (isWord(first) && isWord(second)) {
+            found.emplace_back();
+            found.back().word = candidate;
+            found.back().result = *result;
+        }
     }
 
-    void giveKinds(Partner& p) {
-        if (!judge_.readings)
-            return;
+    // What is known of the partner's words; false for a result that only exchanges the endings
+    // of the word and the partner (PÖYDÄLLÄ HAUTA: HAUDALLA PÖYTÄ).
+    bool giveFacts(Partner& p) {
         const auto [first, second] = resultWords(p.result);
-        p.kinds[0] = kindOfReadings(first, readings(first));
-        p.kinds[1] = kindOfReadings(second, readings(second));
+        const std::string* words[2] = {&first, &second};
+        for (int i = 0; i < 2; ++i) {
+            const Known& k = known(*words[i]);
+            p.sources[i] = k.facts.sources;
+            p.inLexicon[i] = k.inLexicon;
+            p.kinds[i] = k.facts.analysed || !judge_.readings
+                             ? k.facts.kind
+                             : kindOfReadings(*words[i], readings(*words[i]));
+        }
+        p.partnerSources = known(p.word).facts.sources;
+        const std::uint32_t x = lemma(first), y = lemma(second);
+        return x == 0 || y == 0 || x != lemma(p.word) || y != lemma(word_);
     }
 
 private:
-    int listed(const std::string& w) const {
-        return std::any_of(lexicons_.begin(), lexicons_.end(),
-                           [&](const Lexicon* l) { return l->contains(w); });
+    // A word as the lexicons hold it (their sources, the analysis of the first that made one),
+    // else as the judge's word check takes it.
+    struct Known {
+        bool word = false;
+        bool inLexicon = false;
+        WordFacts facts;
+    };
+
+    const Known& known(const std::string& w) {
+        auto [at, fresh] = known_.try_emplace(w);
+        if (fresh) {
+            Known& k = at->second;
+            for (const Lexicon* l : lexicons_)
+                if (const WordFacts* f = l->find(w)) {
+                    k.inLexicon = true;
+                    const std::uint8_t sources = k.facts.sources | f->sources;
+                    if (!k.facts.analysed)
+                        k.facts = *f;
+                    k.facts.sources = sources;
+                }
+            k.word = k.inLexicon || (judge_.isWord && judge_.isWord(w));
+        }
+        return at->second;
+    }
+
+    std::uint32_t lemma(const std::string& w) {
+        const Known& k = known(w);
+        if (k.facts.analysed)
+            return k.facts.lemma;
+        return judge_.readings ? lemmaOfReadings(readings(w)) : 0;
     }
 
     const std::vector<Reading>& readings(const std::string& w) {
@@ -127,9 +152,12 @@ private:
     }
 
     // A candidate's members matter only where a later member holds vowels that the new harmony
-    // would change; a candidate is taken for a compound of that kind only when it ends in such a
-    // word of the lexicons, so that most candidates need no analysis.
+    // would change. A word the lexicons have analysed tells its own; any other is taken for a
+    // compound of that kind only when it ends in such a word of the lexicons, so that most
+    // candidates need no analysis.
     std::vector<std::size_t> members(const std::string& w) {
+        if (const Known& k = known(w); k.facts.analysed)
+            return k.facts.member > 0 ? std::vector<std::size_t>{k.facts.member} : std::vector<std::size_t>{};
         if (w == word_)
             return membersOfReadings(w, readings(w));
         for (std::size_t k = 3; k + 4 <= w.size(); ++k) {
@@ -149,9 +177,84 @@ private:
     std::string onsetAndHead_;
     char headVowel_ = '\0';
     Dictionary dictionary_;
-    std::unordered_map<std::string, bool> checked_;
+    std::unordered_map<std::string, Known> known_;
     std::unordered_map<std::string, std::vector<Reading>> readings_;
 };
+
+bool ofUsualLength(const std::string& word) {
+    return word.size() >= 5 && word.size() <= 10;
+}
+
+int countOf(bool a, bool b) {
+    return static_cast<int>(a) + static_cast<int>(b);
+}
+
+// Within a tier of Apt: base forms, common words, names, compounds, usual lengths, the list's words.
+auto qualityKey(const Partner& p) {
+    const auto [first, second] = resultWords(p.result);
+    const int inList =
+        countOf(p.sources[0] & ListWord, p.sources[1] & ListWord) + ((p.partnerSources & ListWord) != 0);
+    return std::make_tuple(countOf(p.kinds[0].inflected, p.kinds[1].inflected),
+                           countOf(p.kinds[0].nameOnly, p.kinds[1].nameOnly),
+                           countOf(p.kinds[0].compound, p.kinds[1].compound),
+                           countOf(!ofUsualLength(first), !ofUsualLength(second)), -inList,
+                           -countOf(p.sources[0] & Headword, p.sources[1] & Headword));
+}
+
+// Apt's tiers: the genre's words, then results in real use, then those of the word check alone.
+int tierOf(const Partner& p) {
+    return (p.genre() ? 0 : 2) + (p.inLexicon[0] && p.inLexicon[1] ? 0 : 1);
+}
+
+int letterRank(char c) {
+    switch (static_cast<unsigned char>(c)) {
+    case 0xC5: // Å
+        return 'Z' + 1;
+    case 0xC4: // Ä
+        return 'Z' + 2;
+    case 0xD6: // Ö
+        return 'Z' + 3;
+    default:
+        return static_cast<unsigned char>(c) < 'A' || static_cast<unsigned char>(c) > 'Z'
+                   ? 0x100 + static_cast<unsigned char>(c)
+                   : static_cast<unsigned char>(c);
+    }
+}
+
+void sortApt(std::vector<Partner>& partners) {
+    struct Entry {
+        int tier;
+        std::size_t round;
+        std::size_t at;
+    };
+    std::vector<std::size_t> order(partners.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto better = [&](std::size_t a, std::size_t b) {
+        const Partner &x = partners[a], &y = partners[b];
+        return std::make_tuple(tierOf(x), qualityKey(x), std::string_view(x.word)) <
+               std::make_tuple(tierOf(y), qualityKey(y), std::string_view(y.word));
+    };
+    std::sort(order.begin(), order.end(), better);
+    // Variety: the best of each first result word, then the second best of each, and so on.
+    std::vector<Entry> entries;
+    entries.reserve(order.size());
+    std::map<std::pair<int, std::string>, std::size_t> seen;
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const Partner& p = partners[order[rank]];
+        const int tier = tierOf(p);
+        const std::size_t round = seen[{tier, resultWords(p.result).first}]++;
+        entries.push_back({tier, round, order[rank]});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.tier, a.round) < std::tie(b.tier, b.round);
+    });
+    std::vector<Partner> sorted;
+    sorted.reserve(partners.size());
+    for (const Entry& e : entries)
+        sorted.push_back(std::move(partners[e.at]));
+    partners = std::move(sorted);
+}
 
 } // namespace
 
@@ -171,6 +274,15 @@ WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& rea
 bool nameOnlyOfReadings(const std::vector<Reading>& readings) {
     return !readings.empty() && std::all_of(readings.begin(), readings.end(),
                                             [](const Reading& r) { return isNameClass(r.wordClass); });
+}
+
+std::uint32_t lemmaOfReadings(const std::vector<Reading>& readings) {
+    if (readings.empty())
+        return 0;
+    for (const auto& r : readings)
+        if (!isNameClass(r.wordClass))
+            return lemmaNumber(r.baseForm);
+    return lemmaNumber(readings.front().baseForm);
 }
 
 std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings) {
@@ -257,11 +369,7 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
                     break;
             }
         }
-        for (Partner& p : found[me]) {
-            if (stop())
-                break;
-            worker.giveKinds(p);
-        }
+        std::erase_if(found[me], [&](Partner& p) { return !stop() && !worker.giveFacts(p); });
     };
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < workers; ++t)
@@ -276,15 +384,32 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
     return all;
 }
 
-void rankPartners(std::vector<Partner>& partners, const Lexicon* userWords) {
-    for (Partner& p : partners) {
-        const auto [first, second] = resultWords(p.result);
-        p.inList =
-            userWords ? userWords->contains(p.word) + userWords->contains(first) + userWords->contains(second)
-                      : 0;
-    }
-    std::sort(partners.begin(), partners.end(),
-              [](const Partner& a, const Partner& b) { return rankKey(a) < rankKey(b); });
+bool PartnerFilter::passes(const Partner& p) const {
+    if (clean && (p.genre() || (p.partnerSources & GenreWord)))
+        return false;
+    if (baseFormsOnly && (p.kinds[0].inflected || p.kinds[1].inflected))
+        return false;
+    if (noNames && (p.kinds[0].nameOnly || p.kinds[1].nameOnly))
+        return false;
+    return p.word.starts_with(prefix);
+}
+
+bool alphabeticallyBefore(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return letterRank(x) < letterRank(y); });
+}
+
+void arrangePartners(std::vector<Partner>& partners, PartnerOrder order, const PartnerFilter& filter) {
+    std::erase_if(partners, [&](const Partner& p) { return !filter.passes(p); });
+    sortApt(partners);
+    if (order == PartnerOrder::Shortest)
+        std::stable_sort(partners.begin(), partners.end(), [](const Partner& a, const Partner& b) {
+            return a.result.size() < b.result.size();
+        });
+    else if (order == PartnerOrder::Alphabetical)
+        std::stable_sort(partners.begin(), partners.end(), [](const Partner& a, const Partner& b) {
+            return alphabeticallyBefore(a.word, b.word);
+        });
 }
 
 } // namespace velmo

@@ -1,26 +1,19 @@
 #pragma once
-// Partner search: for one word, the words of a lexicon with which the careful rule gives two words
-// of the language, ranked. Pure text work: the word check and the analysis come as functions. The
-// checks, the costly part, are shared among threads, each with a word test of its own.
+// Partner search: for one word, the words of the lexicons with which the careful rule gives two
+// words, ranked. Pure text work: what the lexicons know of their words comes with them, the word
+// check of other words and their analysis come as functions. The checks are shared among threads,
+// each with a word judge of its own.
 
 #include "engine/Lexicon.h"
 #include "engine/Suggestions.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace velmo {
-
-// What an analysis tells of a result word. A word it cannot tell anything of counts as a common
-// base form that is no compound.
-struct WordKind {
-    bool inflected = false;
-    // Known only as a proper name (first name, surname, place name, ...).
-    bool nameOnly = false;
-    bool compound = false;
-};
 
 // One reading of a word by an analyser: its base form, word class ("nimisana", "etunimi", ...) and
 // structure ("=" before each member of a compound), as Voikko gives them.
@@ -32,6 +25,9 @@ struct Reading {
 WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& readings);
 // Whether there are readings and every one is a proper name ("Hilma", "Helsinki").
 bool nameOnlyOfReadings(const std::vector<Reading>& readings);
+// The base form of the first reading that is not a proper name, else of the first, as a number
+// (lemmaNumber); 0 without readings.
+std::uint32_t lemmaOfReadings(const std::vector<Reading>& readings);
 
 enum class PartnerWordProblem { None, Missing, NotOneWord, NotLetters, NoVowel };
 // Why word (upper case) can have no partners.
@@ -39,18 +35,23 @@ PartnerWordProblem partnerWordProblem(const std::string& word);
 
 struct Partner {
     std::string word;
-    // The careful rule's result of "WORD PARTNER"; both its words pass the word check.
+    // The careful rule's result of "WORD PARTNER"; both its words are words.
     std::string result;
     WordKind kinds[2];
-    // How many of the partner and the two result words are words of the user's list.
-    int inList = 0;
-    // How many of the result words are words of the lexicons: those a dictionary lists are the
-    // common ones, where the word check also knows rare words and forms.
-    int listed = 0;
+    // The sources that hold each result word (WordSource bits), and whether a lexicon holds it at
+    // all: one that no lexicon holds is a word to the word check alone.
+    std::uint8_t sources[2] = {0, 0};
+    bool inLexicon[2] = {false, false};
+    // The sources that hold the partner itself.
+    std::uint8_t partnerSources = 0;
+
+    // Whether a result word is one of the genre's words.
+    bool genre() const { return ((sources[0] | sources[1]) & GenreWord) != 0; }
 };
 
-// One thread's judge of words: the word check and, when there is an analyser, each word's
-// readings, which give the compounds' members to the careful rule and the kinds to the ranking.
+// One thread's judge of the words no lexicon holds: the word check and, when there is an
+// analyser, each word's readings, which give the compounds' members to the careful rule, and the
+// kinds and base forms to the ranking of words the lexicons have not analysed.
 struct WordJudge {
     WordTest isWord;
     std::function<std::vector<Reading>(const std::string& word)> readings;
@@ -63,10 +64,13 @@ using WordJudgeMaker = std::function<WordJudge()>;
 std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings);
 
 // The partners of word (upper case) among the lexicons' words, in the lexicons' order; a word that
-// an earlier lexicon holds is taken once. Each result is the careful rule's, with the compounds'
-// members it needs. The candidates of one head share the check of the first result word, which
-// takes only their head. workers threads do the checks, each with its own judge, and give each
-// partner its result words' kinds. Once cancelled is set the search ends early with what it has.
+// an earlier lexicon holds is taken once. A result word is a word when a lexicon holds it or the
+// judge's word check takes it. Each result is the careful rule's, with the compounds' members it
+// needs. A result that gives the word or the partner back unchanged is none, nor one that only
+// exchanges their endings (the result's words are forms of the partner and of the word). The
+// candidates of one head share the check of the first result word, which takes only their head.
+// workers threads do the checks, each with its own judge. Once cancelled is set the search ends
+// early with what it has.
 std::vector<Partner> findPartners(const std::string& word, const std::vector<const Lexicon*>& lexicons,
                                   const WordJudgeMaker& makeJudge, unsigned workers = 1,
                                   const std::atomic<bool>* cancelled = nullptr);
@@ -75,10 +79,38 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
                                   const std::vector<WordJudge>& judges,
                                   const std::atomic<bool>* cancelled = nullptr);
 
-// Gives each partner its list count and puts the best first: base forms before inflected ones,
-// common words before proper names, non-compounds before compounds, words of 5 to 10 letters
-// before shorter and longer ones, words of the user's list first, result words that the lexicons
-// list first; the partners alphabetically last.
-void rankPartners(std::vector<Partner>& partners, const Lexicon* userWords);
+// The orders in which partners are shown.
+enum class PartnerOrder {
+    // "osuvin": results with the genre's words first, then those whose words are in real use (the
+    // lexicons hold them) before those the word check alone knows; within each, the best partner
+    // of each first result word first, then the second best of each, and so on; best by base
+    // forms, common words, names, compounds, words of 5 to 10 letters, the list's words.
+    Apt,
+    // "lyhin": the shortest results first, then as Apt.
+    Shortest,
+    // "aakkosjärjestys": the partners in the Finnish alphabet's order.
+    Alphabetical,
+};
+
+// Which partners are shown.
+struct PartnerFilter {
+    // "siistit": none of the genre's words, in the partner or its result.
+    bool clean = false;
+    // "vain perusmuodot": both result words base forms.
+    bool baseFormsOnly = false;
+    // "ei erisnimiä": no result word a proper name only.
+    bool noNames = false;
+    // Partners that begin with it (upper case); empty for all.
+    std::string prefix;
+
+    bool passes(const Partner& p) const;
+};
+
+// Drops the partners that filter leaves out and puts the rest in order.
+void arrangePartners(std::vector<Partner>& partners, PartnerOrder order = PartnerOrder::Apt,
+                     const PartnerFilter& filter = {});
+
+// Finnish alphabetical order of upper-case words: A to Z, then Å, Ä, Ö.
+bool alphabeticallyBefore(std::string_view a, std::string_view b);
 
 } // namespace velmo

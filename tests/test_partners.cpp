@@ -218,13 +218,85 @@ TEST(PartnerCarefulRuleTest, ResultsAreTheCarefulRulesWithCompoundsAndLongHeads)
     EXPECT_EQ(words.analysed("KOSKI"), 0);
 }
 
+TEST(PartnerSearchFactsTest, TheLexiconsTellWhatTheyKnowOfTheirWords) {
+    const auto analysed = [](std::uint8_t sources, const char* lemma, WordKind kind = {}) {
+        WordFacts f;
+        f.sources = sources;
+        f.analysed = true;
+        f.kind = kind;
+        f.lemma = lemmaNumber(cp(lemma));
+        return f;
+    };
+    const Lexicon lexicon({{"MUKAVA", analysed(Headword, "mukava")},
+                           {"MULTA", analysed(WordForm, "multa")},
+                           {cp("IKÄVÄ"), analysed(Headword | WordForm, "ikävä")},
+                           {"KIVI", analysed(WordForm | GenreWord, "kivi")},
+                           {"KILTA", analysed(WordForm, "Kilta", {false, true, false})}});
+    const Lexicon list(cps({"MULTA"}), ListWord);
+    Words judge{"IVI"}; // known to the word check alone
+    const auto found = findPartners("ILTA", {&lexicon, &list}, judge.maker());
+    ASSERT_EQ(found.size(), 2u);
+    for (const Partner& p : found) {
+        if (p.word == "MUKAVA") {
+            EXPECT_EQ(p.sources[0], WordForm | ListWord); // MULTA, in both lexicons
+            EXPECT_EQ(p.sources[1], Headword | WordForm);
+            EXPECT_TRUE(p.inLexicon[0] && p.inLexicon[1]);
+            EXPECT_EQ(p.partnerSources, Headword);
+        } else {
+            EXPECT_EQ(p.word, "KIVI");
+            EXPECT_TRUE(p.kinds[0].nameOnly); // KILTA, as the lexicon analysed it
+            EXPECT_TRUE(p.inLexicon[0]);
+            EXPECT_FALSE(p.inLexicon[1]); // IVI
+            EXPECT_EQ(p.partnerSources, WordForm | GenreWord);
+        }
+    }
+}
+
+TEST(PartnerSearchFactsTest, ResultsThatGiveAWordBackOrOnlyMoveTheEndingsAreNone) {
+    // PÖYDÄLLÄ HAUTA gives HAUDALLA PÖYTÄ: the same two words, their endings exchanged. It is
+    // left out where the lexicon knows the base forms, found where it does not.
+    const auto form = [](const char* lemma) {
+        WordFacts f;
+        f.analysed = true;
+        f.lemma = lemmaNumber(cp(lemma));
+        return f;
+    };
+    const Lexicon analysed({{"HAUTA", form("hauta")},
+                            {"HAUDALLA", form("hauta")},
+                            {cp("PÖYTÄ"), form("pöytä")},
+                            {cp("PÖYDÄLLÄ"), form("pöytä")}});
+    const Lexicon plain(cps({"HAUTA", "HAUDALLA", "PÖYTÄ", "PÖYDÄLLÄ"}));
+    Words none{};
+    EXPECT_EQ(resultsOf(findPartners(cp("PÖYDÄLLÄ"), {&analysed}, none.maker())).count("HAUTA"), 0u);
+    EXPECT_EQ(resultsOf(findPartners(cp("PÖYDÄLLÄ"), {&plain}, none.maker())).at("HAUTA"),
+              cp("HAUDALLA PÖYTÄ"));
+    // TUOLI BOOLI gives BOOLI TUULI: the partner back as it was.
+    Words words{"BOOLI", "TUULI"};
+    const Lexicon booli(cps({"BOOLI"}));
+    EXPECT_TRUE(findPartners("TUOLI", {&booli}, words.maker()).empty());
+}
+
 TEST_F(PartnerSearchTest, ACancelledSearchStopsAtOnce) {
     const std::atomic<bool> cancelled = true;
     EXPECT_TRUE(findPartners("ILTA", {&lexicon}, words.maker(), 2, &cancelled).empty());
 }
 
+// A partner both of whose result words the lexicons hold, of no source in particular.
 Partner partner(const char* word, const char* result, WordKind first = {}, WordKind second = {}) {
-    return {word, cp(result), {first, second}, 0};
+    Partner p;
+    p.word = cp(word);
+    p.result = cp(result);
+    p.kinds[0] = first;
+    p.kinds[1] = second;
+    p.inLexicon[0] = p.inLexicon[1] = true;
+    return p;
+}
+
+std::string orderOf(const std::vector<Partner>& partners) {
+    std::string order;
+    for (const auto& p : partners)
+        order += p.word;
+    return order;
 }
 
 TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
@@ -236,18 +308,91 @@ TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
         partner("C", "PEKKA SILTA", name),
         partner("D", "TILTA IKKU"),    // a short word
         partner("E", "MULTA IKÄVÄ"),   // all well
-        partner("F", "KILTA LAKKU"),   // all well and a word of the list
-        partner("G", "KILTA PALLERO"), // all well
-        partner("H", "KILTA KILTA", well, name),
-        partner("I", "KILTA PALLERO"), // all well and both words in the lexicon
+        partner("F", "KALTA LAKKU"),   // all well and a word of the list
+        partner("G", "KOLTA PALLERO"), // all well
+        partner("H", "KULTA KILTA", well, name),
+        partner("I", "KELTA PALLERO"),     // all well and both words common
+        partner("J", "SALTA PALLEROKASA"), // a long word
+        partner("K", "TALTA KIRJAHYLLY", well, compound),
+        partner("L", "VALTA PALLEROSKA"), // ten letters are of a usual length
     };
-    partners.back().listed = 2;
-    const Lexicon list(cps({"LAKKU", "XA"}));
-    rankPartners(partners, &list);
-    std::string order;
-    for (const auto& p : partners)
-        order += p.word;
-    EXPECT_EQ(order, "FIEGDBCHA");
+    partners[5].sources[1] = ListWord;
+    partners[8].sources[0] = partners[8].sources[1] = Headword;
+    arrangePartners(partners);
+    EXPECT_EQ(orderOf(partners), "FIEGLDJBKCHA");
+}
+
+TEST(PartnerRankingTest, TheGenresWordsComeFirstThenWordsInRealUse) {
+    std::vector<Partner> partners = {
+        partner("A", "KALTA MULTA"),    // both in real use
+        partner("B", "KELTA MALTA"),    // the second known to the word check alone
+        partner("C", "PIERU KALA"),     // the genre's word
+        partner("D", "PASKA HÄPYKUPU"), // the genre's word, the second known to the check alone
+        partner("E", "MULLALLA PIERUT", WordKind{true, false, false}), // worse, but the genre's
+    };
+    partners[1].inLexicon[1] = false;
+    partners[2].sources[0] = GenreWord;
+    partners[3].sources[0] = GenreWord;
+    partners[3].inLexicon[1] = false;
+    partners[4].sources[1] = GenreWord;
+    arrangePartners(partners);
+    EXPECT_EQ(orderOf(partners), "CEDAB");
+}
+
+TEST(PartnerRankingTest, EachFirstResultWordGivesItsBestBeforeAnyGivesItsSecond) {
+    const WordKind inflected{true, false, false};
+    std::vector<Partner> partners = {
+        partner("A", "VINHA TALO"),
+        partner("B", "VINHA PALO", inflected),
+        partner("C", "VINHA KALO", inflected),
+        partner("D", "KANA SILO", inflected),
+        partner("E", "KANA MILO"),
+        partner("F", "SALI VILO", inflected),
+        partner("G", "VINHA LALO"),
+    };
+    arrangePartners(partners);
+    // The best of each first result word (VINHA's A, KANA's E, SALI's F), then the second best of
+    // each, and so on.
+    EXPECT_EQ(orderOf(partners), "AEFGDBC");
+}
+
+TEST(PartnerRankingTest, OrdersAndFilters) {
+    const WordKind inflected{true, false, false}, name{false, true, false};
+    const auto make = [&] {
+        std::vector<Partner> partners = {
+            partner("ÖLJY", "ALJY ÖTI"),         partner("ÄITI", "AITI ÄTI", inflected),
+            partner("ÅLAND", "ALAND ÅTI", name), partner("ZETA", "AETA ZTI"),
+            partner("AAPA", "AAPAPA AATI"),
+        };
+        partners[0].sources[1] = GenreWord;
+        partners[3].partnerSources = GenreWord;
+        return partners;
+    };
+    struct Case {
+        PartnerOrder order;
+        PartnerFilter filter;
+        const char* expected; // the partners' first letters
+    };
+    const std::vector<Case> cases = {
+        {PartnerOrder::Apt, {}, "ÖAZÅÄ"},
+        {PartnerOrder::Shortest, {}, "ÖZÄÅA"},
+        {PartnerOrder::Alphabetical, {}, "AZÅÄÖ"},
+        {PartnerOrder::Alphabetical, {true, false, false, ""}, "AÅÄ"},
+        {PartnerOrder::Apt, {false, true, false, ""}, "ÖAZÅ"},
+        {PartnerOrder::Apt, {false, false, true, ""}, "ÖAZÄ"},
+        {PartnerOrder::Apt, {false, false, false, "Ä"}, "Ä"},
+        {PartnerOrder::Apt, {false, false, false, "ÄX"}, ""},
+    };
+    for (const Case& c : cases) {
+        auto partners = make();
+        PartnerFilter filter = c.filter;
+        filter.prefix = cp(filter.prefix.c_str());
+        arrangePartners(partners, c.order, filter);
+        std::string firsts;
+        for (const auto& p : partners)
+            firsts += p.word.front();
+        EXPECT_EQ(firsts, cp(c.expected)) << static_cast<int>(c.order) << " " << c.filter.prefix;
+    }
 }
 
 TEST(PartnerRankingTest, KindsComeFromTheReadings) {

@@ -95,7 +95,7 @@ void TForm1::showPartners(int ruleRows) {
             std::vector<std::string> words;
             for (int i = 0; i < count; ++i)
                 addRowWords(ListBox1->Items[i], words);
-            p.listWords = std::make_shared<const Lexicon>(std::move(words));
+            p.listWords = std::make_shared<const Lexicon>(std::move(words), ListWord);
             p.listCount = count;
             p.listFirst = count > 0 ? ListBox1->Items[0] : "";
             p.listLast = count > 0 ? ListBox1->Items[count - 1] : "";

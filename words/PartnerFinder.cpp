@@ -65,7 +65,7 @@ struct PartnerFinder::State {
                 partners = findPartners(job->word, lexicons, judged, &job->cancelled);
                 if (job->cancelled)
                     continue;
-                rankPartners(partners, job->userWords.get());
+                arrangePartners(partners);
             }
             deliver([self, job, partners = std::move(partners), found = wordList != nullptr]() mutable {
                 const auto state = self.lock();
