@@ -1,6 +1,6 @@
 // The Windows-1252 conversion: every byte string survives the trip to Unicode and back, each
 // byte maps alone as in a text, a code point the code page lacks becomes one '?', and upper case
-// keeps the length and is idempotent.
+// keeps the length and is idempotent, and lower case undoes it.
 
 #include "platform/text/Win1252.h"
 
@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (upper[i] != plat::win1252::upper(bytes[i]))
             __builtin_trap();
+    // Lower case undoes upper case and the other way round, letter by letter.
+    const std::string lower = plat::win1252::lower(bytes);
+    if (plat::win1252::upper(lower) != upper || plat::win1252::lower(upper) != lower)
+        __builtin_trap();
 
     // The same bytes read as UTF-16 from Qt's side: one byte for each code point.
     const QString wide(reinterpret_cast<const QChar*>(data), static_cast<qsizetype>(size / 2));

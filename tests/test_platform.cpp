@@ -27,17 +27,22 @@ TEST(Win1252, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(cp1252::fromQt(QString::fromUtf8("Ж😀a")), "??a");
 }
 
-TEST(Win1252, UpperCaseByTheCodePage) {
+TEST(Win1252, UpperAndLowerCaseByTheCodePage) {
     struct Case {
-        const char *in, *out;
+        const char *lower, *upper;
     };
-    for (auto [in, out] : std::vector<Case>{{"az", "AZ"},
-                                            {"\xE0\xFE", "\xC0\xDE"}, // à þ
-                                            {"\xF7", "\xF7"},         // ÷ stays
-                                            {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},
-                                            {"\xDF\xB5", "\xDF\xB5"}, // ß µ stay
-                                            {"_1 ?", "_1 ?"}})
-        EXPECT_EQ(cp1252::upper(in), out) << in;
+    for (auto [lower, upper] : std::vector<Case>{{"az", "AZ"},
+                                                 {"\xE0\xFE", "\xC0\xDE"}, // à þ
+                                                 {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},
+                                                 {"_1 ?", "_1 ?"}}) {
+        EXPECT_EQ(cp1252::upper(lower), upper) << lower;
+        EXPECT_EQ(cp1252::lower(upper), lower) << upper;
+    }
+    // Neither ÷ and × nor ß and µ have another case.
+    for (const char* same : {"\xF7", "\xD7", "\xDF\xB5"}) {
+        EXPECT_EQ(cp1252::upper(same), same);
+        EXPECT_EQ(cp1252::lower(same), same);
+    }
 }
 
 TEST(ErrorBox, PeriodRule) {

@@ -21,6 +21,9 @@ char fromUnicode(char32_t cp);
 // Upper case by the code page's letters: a-z, à-þ except ÷, and š œ ž ÿ; ß and µ stay.
 char upper(char c);
 std::string upper(std::string_view text);
+// Lower case, the inverse of upper: A-Z, À-Þ except ×, and Š Œ Ž Ÿ.
+char lower(char c);
+std::string lower(std::string_view text);
 
 // UTF-8 text as the code page's bytes; nothing when it is not UTF-8 or holds a character the
 // code page cannot.
