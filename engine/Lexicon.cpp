@@ -57,9 +57,11 @@ Lexicon::Lexicon(std::vector<std::string> words, std::uint8_t sources) {
 
 Lexicon::Lexicon(std::vector<std::pair<std::string, WordFacts>> entries) {
     std::erase_if(entries, [](const auto& e) { return !isLexiconWord(e.first); });
-    // Stable, so that of a word given twice the first one's facts stay.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable, so that of a word given twice the first one's facts stay; a lexicon read back from
+    // the cache comes sorted.
+    const auto byWord = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byWord))
+        std::stable_sort(entries.begin(), entries.end(), byWord);
     words_.reserve(entries.size());
     facts_.reserve(entries.size());
     for (auto& [word, facts] : entries) {
