@@ -203,9 +203,13 @@ std::vector<WordMark> marksOf(const std::string& result, const Dictionary& dicti
             end = result.size();
         if (end > start) {
             const std::string word = result.substr(start, end - start);
-            WordMark m = WordMark::No;
-            if (dictionary.isWord(word))
-                m = dictionary.isNameOnly && dictionary.isNameOnly(word) ? WordMark::Name : WordMark::Yes;
+            WordMark m = WordMark::Yes;
+            if (!dictionary.isWord(word))
+                m = WordMark::No;
+            else if (dictionary.isGenre && dictionary.isGenre(word))
+                m = WordMark::Genre;
+            else if (dictionary.isNameOnly && dictionary.isNameOnly(word))
+                m = WordMark::Name;
             marks.push_back(m);
         }
         start = end + 1;
@@ -249,7 +253,7 @@ std::optional<std::string> carefulRule(const std::string& text, const Dictionary
 }
 
 std::optional<std::string> carefulRule(const std::string& text, const WordTest& isWord) {
-    return carefulRule(text, Dictionary{isWord, {}, {}});
+    return carefulRule(text, Dictionary{isWord, {}, {}, {}});
 }
 
 // ---- "Konsonantit" --------------------------------------------------------------------------------
@@ -325,7 +329,7 @@ std::vector<Suggestion> suggestionsFor(const std::string& text, const Dictionary
 }
 
 std::vector<Suggestion> suggestionsFor(const std::string& text, const WordTest& isWord) {
-    return suggestionsFor(text, Dictionary{isWord, {}, {}});
+    return suggestionsFor(text, Dictionary{isWord, {}, {}, {}});
 }
 
 bool allWords(const Suggestion& suggestion) {

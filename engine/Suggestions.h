@@ -23,6 +23,8 @@ struct Dictionary {
     std::function<std::vector<std::size_t>(const std::string& word)> members;
     // Whether a word that isWord accepts is a word only as a proper name (HILMA).
     WordTest isNameOnly;
+    // Whether a word that isWord accepts is one of the genre's words (rude, bodily, slang).
+    WordTest isGenre;
 };
 
 // "Kaksi kirjainta": the program's own conversion, exactly the display's text.
@@ -42,8 +44,9 @@ std::optional<std::string> consonantRule(const std::string& text);
 // new vowel harmony as in "Tarkka".
 std::optional<std::string> syllableRule(const std::string& text, const Dictionary& dictionary = {});
 
-// How a word of a result fared in the word check.
-enum class WordMark { No, Yes, Name };
+// How a word of a result fared in the word check: no word, a word, a proper name only, one of
+// the genre's words.
+enum class WordMark { No, Yes, Name, Genre };
 
 // The rules above, in their order.
 enum class Rule { TwoLetters, Careful, Consonants, Syllable };

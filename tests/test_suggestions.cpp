@@ -341,6 +341,13 @@ TEST(Suggestions, EachWordIsMarkedAWordANameOrNeither) {
     Dictionary loose = d;
     loose.isNameOnly = [](const std::string&) { return true; };
     EXPECT_EQ(marksText(suggestionsFor("KUSTI POLKEE", loose)[1].words), cp("nimi, ei"));
+    // The genre's words say so, before a name; a word they hold must still be a word.
+    Dictionary genre = d;
+    genre.isGenre = [](const std::string& w) { return w == "POSTI" || w == "HARJA" || w == "KULKEE"; };
+    genre.isNameOnly = [](const std::string& w) { return w == "HARJA"; };
+    EXPECT_EQ(marksText(suggestionsFor("KUSTI POLKEE", genre)[1].words), cp("rivo, ei"));
+    EXPECT_EQ(marksText(suggestionsFor("TARJA HALONEN", genre)[1].words), cp("rivo, kyllä"));
+    EXPECT_TRUE(allWords(suggestionsFor("TARJA HALONEN", genre)[1]));
 }
 
 // Well-known pairs and their accepted careful answers, with the real dictionary deciding.

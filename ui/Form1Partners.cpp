@@ -30,10 +30,14 @@ const char* const kPartnersName = "Parit";
 // Long enough that a word still being typed is not looked for, short enough to go unnoticed.
 constexpr std::chrono::milliseconds kTypingPause{60};
 
-// Both result words passed the check: each is a word or a name.
+// Both result words passed the check: each is one of the genre's words, a name or a word.
 std::string marksOf(const Partner& p) {
-    const auto mark = [](const WordKind& k) { return k.nameOnly ? WordMark::Name : WordMark::Yes; };
-    return marksText({mark(p.kinds[0]), mark(p.kinds[1])});
+    const auto mark = [&](int i) {
+        return (p.sources[i] & GenreWord) ? WordMark::Genre
+               : p.kinds[i].nameOnly      ? WordMark::Name
+                                          : WordMark::Yes;
+    };
+    return marksText({mark(0), mark(1)});
 }
 
 // The entry's one word: nothing after it, or a space and nothing yet; empty for anything else.

@@ -7,7 +7,17 @@ const std::string SuggestionNoDictionary = "Sanatarkistus puuttuu (voikko-fi ei 
 const std::string CannotApplyText = "\x97";
 
 std::string markText(WordMark mark) {
-    return mark == WordMark::Yes ? "kyll\xE4" : mark == WordMark::Name ? "nimi" : "ei";
+    switch (mark) {
+    case WordMark::Yes:
+        return "kyll\xE4";
+    case WordMark::Name:
+        return "nimi";
+    case WordMark::Genre:
+        return "rivo";
+    case WordMark::No:
+        break;
+    }
+    return "ei";
 }
 
 std::string marksText(const std::vector<WordMark>& words) {

@@ -16,7 +16,7 @@ extern const std::string SuggestionNoDictionary;
 // A rule's result where it cannot apply: an em dash.
 extern const std::string CannotApplyText;
 
-// How a word fared: "kyllä", "nimi" or "ei".
+// How a word fared: "kyllä", "nimi", "rivo" (the genre's) or "ei".
 std::string markText(WordMark mark);
 // The marks of a result's words, parted by ", ".
 std::string marksText(const std::vector<WordMark>& words);
