@@ -407,6 +407,7 @@ TEST_F(PrintTest, AHungSchedulerIsGivenFiveSecondsByDefault) {
         EXPECT_TRUE(choose(form().Tulosta1));
         toldAfter = waited.elapsed();
     });
+    EXPECT_TRUE(cups.stopped()) << "the scheduler was gone, not hung";
     EXPECT_EQ(box.text, "The print service did not answer.");
     EXPECT_GE(toldAfter, 5000);
     EXPECT_FALSE(rescue.end()) << "the window waited " << toldAfter << " ms and more";

@@ -172,7 +172,21 @@ PrivateCups::~PrivateCups() {
 }
 
 bool PrivateCups::stop() {
-    return cupsd_ && ::kill(static_cast<pid_t>(cupsd_->processId()), SIGSTOP) == 0;
+    // The signal is only sent by then; the process stops once it is next run.
+    return cupsd_ && ::kill(static_cast<pid_t>(cupsd_->processId()), SIGSTOP) == 0 &&
+           waitWhileRunning(*cupsd_, [&] { return stopped(); });
+}
+
+bool PrivateCups::stopped() const {
+    if (!cupsd_ || cupsd_->state() != QProcess::Running)
+        return false;
+    QFile stat(QString("/proc/%1/stat").arg(cupsd_->processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ...": the state follows the name's closing bracket.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "T";
 }
 
 bool PrivateCups::resume() {

@@ -25,9 +25,11 @@ public:
 
     bool started() const { return started_; }
     qint64 schedulerPid() const;
-    // Stops the scheduler where it stands (SIGSTOP), as a hung one; resume() lets it go on.
+    // Stops the scheduler where it stands (SIGSTOP), as a hung one, and waits until it has
+    // stopped; resume() lets it go on. stopped(): whether it is there and stopped.
     bool stop();
     bool resume();
+    bool stopped() const;
     const QString& error() const { return error_; }
 
     // A queue whose device writes PDF to output(name); made the default when asked.
