@@ -164,13 +164,11 @@ std::unique_ptr<plat::RowStore> loadListFile(const plat::FilePath& path, plat::P
     auto store = std::make_unique<plat::RowStore>();
     if (progress)
         progress->setStage(0, 0.3);
-    plat::Bytes bytes = plat::readFileBytes(path, progress);
+    // The first NUL ends the text: nothing after it is read.
+    plat::Bytes bytes = plat::readFileBytes(path, progress, plat::ReadTo::FirstNul);
     if (progress)
         progress->setStage(0.3, 1);
-    // The first NUL ends the text.
-    const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
-    const std::size_t text =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
+    const std::size_t text = bytes.size();
     const plat::RowStore::RowSplitter splitter{
         cutAtRowEnds,
         [](std::string_view piece) {

@@ -24,9 +24,9 @@ namespace velmo {
 // end adds no empty row. Rows are kept exactly as they are.
 std::vector<std::string_view> parseListFile(std::string_view bytes);
 
-// Open's work, all of it before the window sees anything: the file read whole and its rows
-// sorted into a store of their own. progress, when given, hears how far it is and may stop it
-// (plat::Cancelled). Throws what plat::readFileBytes throws.
+// Open's work, all of it before the window sees anything: the file read up to its first NUL and
+// its rows sorted into a store of their own. progress, when given, hears how far it is and may
+// stop it (plat::Cancelled). Throws what plat::readFileBytes throws.
 std::unique_ptr<plat::RowStore> loadListFile(const plat::FilePath& path, plat::Progress* progress = nullptr);
 
 // Save's work: every row of rows in list order, each followed by CR LF, written over path by

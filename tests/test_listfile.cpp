@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using plat::readFile;
 using testing_support::serializeListFile;
@@ -166,6 +167,30 @@ TEST_F(ListFileTest, ALargeFileIsReadAndSplitInPieces) {
         plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO, skip);
         EXPECT_EQ(messageOf([&] { readFile(file); }), "Cannot read file " + file) << "skip " << skip;
         plat::fileops::dropNextFailure();
+    }
+}
+
+// A text is read up to its first NUL, in pieces of a few MiB on several threads and in windows
+// that start at 32 MiB and grow: wherever the NUL lies (at a piece's or a window's edge, in a
+// later window), the text ends there and nothing past it counts.
+TEST_F(ListFileTest, TheTextEndsAtTheFirstNulWhereverItLies) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    std::string rows;
+    for (std::size_t i = 0; rows.size() < 48 * kMiB; ++i)
+        rows += "RIVI " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+    const std::string file = path("nul.txt");
+    for (const std::size_t at : {std::size_t(0), std::size_t(1), 4 * kMiB - 1, 4 * kMiB, 32 * kMiB - 1,
+                                 32 * kMiB, 32 * kMiB + 1, 40 * kMiB + 3, rows.size() - 1}) {
+        SCOPED_TRACE(at);
+        std::string bytes = rows;
+        bytes[at] = '\0';
+        bytes[std::min(at + 10, bytes.size() - 1)] = '\0'; // a second one changes nothing
+        writeBytes(file, bytes);
+        const plat::Bytes text = plat::readFileBytes(file, nullptr, plat::ReadTo::FirstNul);
+        ASSERT_EQ(text.size(), at);
+        EXPECT_TRUE(std::string_view(text.data(), text.size()) == std::string_view(rows).substr(0, at));
+        const std::unique_ptr<plat::RowStore> store = velmo::loadListFile(file);
+        EXPECT_EQ(store->size(), parseListFile(std::string_view(rows).substr(0, at)).size());
     }
 }
 
