@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
@@ -192,6 +193,39 @@ TEST_F(ListFileTest, TheTextEndsAtTheFirstNulWhereverItLies) {
         const std::unique_ptr<plat::RowStore> store = velmo::loadListFile(file);
         EXPECT_EQ(store->size(), parseListFile(std::string_view(rows).substr(0, at)).size());
     }
+}
+
+// Another program cuts the file short while it is read, at any moment of the read: the read
+// ends and says so, never going round and round for bytes that no longer come.
+TEST_F(ListFileTest, AFileCutShortWhileItIsReadEndsTheRead) {
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    const std::string file = path("cut.txt");
+    const std::string bytes(3 * kPiece + 100, 'x');
+    for (const plat::ReadTo to : {plat::ReadTo::End, plat::ReadTo::FirstNul})
+        for (const int skip : {0, 1, 2, 3, 4}) {
+            SCOPED_TRACE(std::string(to == plat::ReadTo::End ? "whole file" : "text") + ", cut before read " +
+                         std::to_string(skip));
+            writeBytes(file, bytes);
+            bool cut = false, looped = false;
+            // A read that keeps asking for what is gone runs past a thousand reads: from there on
+            // every read fails, so that each thread that went round is let out.
+            std::function<void()> tripwire = [&] {
+                looped = true;
+                plat::fileops::setNextFailure(plat::fileops::Step::Read, EIO);
+                plat::fileops::runBeforeNext(plat::fileops::Step::Read, tripwire);
+            };
+            plat::fileops::runBeforeNext(
+                plat::fileops::Step::Read,
+                [&] {
+                    cut = truncate(file.c_str(), static_cast<off_t>(kPiece + 50)) == 0;
+                    plat::fileops::runBeforeNext(plat::fileops::Step::Read, tripwire, 1000);
+                },
+                skip);
+            EXPECT_EQ(messageOf([&] { plat::readFileBytes(file, nullptr, to); }), "Cannot read file " + file);
+            EXPECT_TRUE(cut);
+            EXPECT_FALSE(looped);
+            plat::fileops::dropNextFailure();
+        }
 }
 
 TEST_F(ListFileTest, RowsGiveTheirFileBytes) {
