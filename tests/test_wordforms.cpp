@@ -1,7 +1,7 @@
 // The word form reader on small files built here: words read back in the DAWG's order in both
 // byte orders, shared nodes, each kind of damage reported as itself, every truncation survived,
-// DAWGs that would give endless or exponentially many words stopped; the Windows-1252 form; and the
-// file read through the file layer, and made to fail there.
+// DAWGs that would give endless or exponentially many words stopped; the Windows-1252 form; the
+// file read through the file layer, and made to fail there; and the installed Finnish file.
 
 #include "formats/WordForms.h"
 #include "platform/files/FileOps.h"
@@ -10,6 +10,7 @@
 #include "support/TessdataBuilder.h"
 #include "support/Text.h"
 #include "support/Throws.h"
+#include "words/WordSources.h"
 
 #include <gtest/gtest.h>
 
@@ -440,6 +441,30 @@ TEST_F(WordFormsFile, AFailureInTheFileLayerIsToldCleanly) {
     }
     EXPECT_EQ(messageOf([&] { velmo::readWordFormsFile(path("missing")); }),
               "Cannot open file " + path("missing"));
+}
+
+bool holds(const std::vector<std::string>& sorted, const std::string& word) {
+    return std::binary_search(sorted.begin(), sorted.end(), word);
+}
+
+// The file of tesseract-ocr-fin, which the set-up installs, where the package puts it: its forms,
+// as tesseract's own dawg2wordlist lists them (530856, beginning S, SO, SOUDETTIIN), and the
+// inflected and the genre's words among the program's words.
+TEST(WordFormsPackage, TheInstalledFinnishFileGivesItsForms) {
+    const std::string installed = testing_support::readBytes("/var/lib/dpkg/info/tesseract-ocr-fin.list");
+    if (installed == "<missing>")
+        GTEST_SKIP() << "tesseract-ocr-fin is not installed";
+    ASSERT_NE(installed.find(std::string(velmo::WordFormsPath) + "\n"), std::string::npos)
+        << "the package has no " << velmo::WordFormsPath;
+    const WordFormsResult forms = velmo::readWordFormsFile(velmo::WordFormsPath);
+    ASSERT_EQ(forms.error, WordFormsError::None);
+    EXPECT_EQ(forms.words.size(), 530856u);
+    ASSERT_GE(forms.words.size(), 3u);
+    EXPECT_EQ(join({forms.words.begin(), forms.words.begin() + 3}), "S SO SOUDETTIIN");
+    const std::vector<std::string> words = velmo::win1252Words(forms.words);
+    for (const char* word : {"KUSETTAA", "RUNKKARI", "KURKUSSA", "SINULLE", "PÖYDÄLLÄ"})
+        EXPECT_TRUE(holds(words, cp(word))) << word;
+    EXPECT_FALSE(holds(words, cp("PÖDYLLINEN")));
 }
 
 } // namespace

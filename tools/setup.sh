@@ -6,7 +6,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins libicu-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvoikko-dev libvoikko1 voikko-fi dict-freedict-fin-eng
+  libvoikko-dev libvoikko1 voikko-fi dict-freedict-fin-eng tesseract-ocr-fin
   fonts-liberation qt6-translations-l10n
   xvfb xauth x11-utils openbox xdotool dbus-daemon
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils

@@ -12,6 +12,10 @@ namespace velmo {
 
 // The dictd index of dict-freedict-fin-eng.
 extern const char* const DictionaryIndexPath;
+// The language file of tesseract-ocr-fin, whose word list holds Finnish word forms of web text
+// (formats/WordForms.h reads it). Defined in the header, so that the tests of the formats find it
+// without the word services' library.
+inline constexpr const char* WordFormsPath = "/usr/share/tesseract-ocr/5/tessdata/fin.traineddata";
 
 // Where the word sources lie: the installed packages' files.
 struct WordSourcePaths {
