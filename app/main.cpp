@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/PartnersCommand.h"
 #include "app/Startup.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/ProgramArguments.h"
 
 #include <string>
@@ -20,6 +21,7 @@ int printed(const std::string& text, int exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::fileops::failWritesPastTheSizeLimit();
     const velmo::CommandLine command = velmo::parseCommandLine(
         argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
     switch (command.action) {

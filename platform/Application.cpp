@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/StandardIcons.h"
 #include "platform/base/TestSeam.h"
+#include "platform/files/FileOps.h"
 #include "platform/files/ProgramArguments.h"
 #include "platform/text/Win1252.h"
 
@@ -54,6 +55,7 @@ void Application::Initialize() {
         return;
     hintHooked_ = true;
     QApplication::setQuitOnLastWindowClosed(false);
+    fileops::failWritesPastTheSizeLimit();
     deferRareStandardIcons();
     // The program keeps no settings between runs, nor does Qt for it (the file dialog's
     // history, last folder and view): its settings live in a folder that cannot exist.

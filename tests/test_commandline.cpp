@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using testing_support::VirtualDisplay;
 using testing_support::waitFor;
@@ -218,6 +220,35 @@ TEST(CommandLineOutput, AFullDiskIsAFailure) {
         program.setStandardOutputFile("/dev/full");
         program.start(VELMO2_EXECUTABLE, arguments);
         ASSERT_TRUE(program.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(program.readAllStandardError().contains("tulostetta ei voi kirjoittaa"))
+            << arguments.join(' ').toStdString();
+    }
+}
+
+// Output past the file-size limit (ulimit -f) fails as a full disk does: said, never the end of
+// the program by the system's signal.
+TEST(CommandLineOutput, PastTheFileSizeLimitIsAFailure) {
+    QTemporaryDir dir;
+    QFile pair(dir.filePath("pari.txt"));
+    ASSERT_TRUE(pair.open(QIODevice::WriteOnly));
+    pair.write("KUSTI POLKEE\n");
+    pair.close();
+    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--version"},
+                                         QStringList{"--muunna", dir.filePath("pari.txt")}}) {
+        QProcess program;
+        program.setStandardOutputFile(dir.filePath("tulos.txt"));
+        // Started as a shell starts it: the signal as the system has it, whatever this process does.
+        program.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit none{};
+            getrlimit(RLIMIT_FSIZE, &none);
+            none.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &none);
+        });
+        program.start(VELMO2_EXECUTABLE, arguments);
+        ASSERT_TRUE(program.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(program.readAllStandardError().contains("tulostetta ei voi kirjoittaa"))
             << arguments.join(' ').toStdString();

@@ -25,6 +25,7 @@
 #include <functional>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -680,6 +681,31 @@ TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
     EXPECT_FALSE(closeModalBox([&] { press(f.BitBtn7); }).shown);
     EXPECT_EQ(readRaw(path("lista.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
     EXPECT_FALSE(f.BitBtn7->Enabled());
+}
+
+// A save that would pass the file-size limit (ulimit -f) fails as a write does, with its message:
+// the program goes on, the old list stays whole and no temporary is left.
+TEST_F(SaveFailureTest, ASavePastTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
+    TForm1& f = form();
+    std::string old;
+    for (int i = 0; i < 3000; ++i)
+        old += "RIVI " + std::to_string(10000 + i) + " SANANMUUNNOS\r\n";
+    writeRaw(path("lista.txt"), old);
+    plat::FileDialog::setNextAnswer(path("lista.txt"));
+    ASSERT_FALSE(closeModalBox([&] { press(f.BitBtn6); }).shown);
+    add("kala putki");
+    ASSERT_TRUE(f.BitBtn7->Enabled());
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const BoxSeen seen = closeModalBox([&] { press(f.BitBtn7); });
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(seen.text.toStdString(), "Stream write error.");
+    EXPECT_EQ(readRaw(path("lista.txt")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
+    EXPECT_TRUE(f.BitBtn7->Enabled());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -85,6 +86,13 @@ bool dropNextFailure() {
     const bool failure = std::exchange(nextFailure, std::nullopt).has_value();
     const bool action = std::exchange(nextAction, std::nullopt).has_value();
     return failure || action;
+}
+
+void failWritesPastTheSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int open(const std::string& path, int flags, mode_t mode) {

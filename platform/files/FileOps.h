@@ -26,6 +26,10 @@ void runBeforeNext(Step step, std::function<void()> action, int skip = 0);
 // Test aid: discards a failure, short write or action not yet taken and says whether there was one.
 bool dropNextFailure();
 
+// Once, as the program starts: a write past the file-size limit (ulimit -f) fails with EFBIG, as
+// any write that fails does, where the system would otherwise end the program (SIGXFSZ).
+void failWritesPastTheSizeLimit();
+
 // open(2), EINTR retried; O_CLOEXEC always added. A descriptor, or -1.
 int open(const std::string& path, int flags, mode_t mode = 0);
 // Up to size bytes, EINTR retried: the count read (0 at the end), or -1.
