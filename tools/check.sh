@@ -89,7 +89,7 @@ forbid_includes() { # pattern, what, files...
 sources_of() { git ls-files "$@" | grep -E '\.(cpp|h)$' || true; }
 mapfile -t pure < <(sources_of 'engine/*' 'platform/base/*' 'platform/codepage/*' 'platform/rowstore/*' 'platform/speller/*')
 forbid_includes '#include <Q' "engine/ and the platform's base, code page, row store and speller include no Qt" "${pure[@]}"
-mapfile -t core < <(sources_of 'formats/*' 'words/*' 'platform/text/*' 'platform/files/*' 'app/Batch.*' 'app/PartnersCommand.*')
+mapfile -t core < <(sources_of 'formats/*' 'words/*' 'platform/text/*' 'platform/files/*' 'app/Batch.*' 'app/LineStream.*' 'app/PartnersCommand.*')
 if [ -d "$qt_dir/QtGui" ]; then
   forbid_includes "#include <($gui_widgets)>" "the formats, the word services, the text and file parts and the command-line verbs include no Qt Gui or Widgets" "${core[@]}"
   mapfile -t window < <(sources_of 'ui/*' 'app/*')
