@@ -307,6 +307,10 @@ const RowStore& ListItems::store() const {
     return *box_.store_;
 }
 
+std::uint64_t ListItems::changes() const {
+    return box_.changes_;
+}
+
 int ListItems::Count() const {
     return static_cast<int>(box_.store_->size());
 }
@@ -322,6 +326,7 @@ int ListItems::Add(const std::string& row) {
     const auto at = static_cast<int>(
         store.add(row, [this](std::size_t i) { box_.model_->beginInsert(static_cast<int>(i)); }));
     box_.model_->endInsert();
+    ++box_.changes_;
     if (box_.itemIndex_ >= at)
         ++box_.itemIndex_;
     box_.syncSelection();
@@ -344,6 +349,7 @@ void ListItems::Delete(int i) {
     box_.model_->beginRemove(i);
     box_.store_->remove(static_cast<std::size_t>(i));
     box_.model_->endRemove();
+    ++box_.changes_;
     box_.syncing_ = false;
     if (box_.itemIndex_ == i)
         box_.itemIndex_ = -1;
@@ -369,6 +375,7 @@ void ListItems::assignStore(std::unique_ptr<RowStore> rows) {
     box_.model_->beginReset();
     box_.store_.swap(rows);
     box_.model_->endReset();
+    ++box_.changes_;
     box_.itemIndex_ = -1;
     box_.syncing_ = false;
     box_.syncSelection();

@@ -5,6 +5,7 @@
 #include "platform/Control.h"
 
 #include <QColor>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
 
     // The rows themselves, for reading them all at once (a save).
     const RowStore& store() const;
+    // Grows with every change of the rows, so that equal counts mean the same rows: cheaper to
+    // ask than the rows themselves.
+    std::uint64_t changes() const;
 
 private:
     ListBox& box_;
@@ -76,6 +80,7 @@ private:
     ListModel* model_ = nullptr;
     int itemIndex_ = -1;
     bool syncing_ = false;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace plat

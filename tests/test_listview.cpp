@@ -7,6 +7,7 @@
 #include "platform/Edit.h"
 #include "platform/FileDialog.h"
 #include "platform/ListBox.h"
+#include "platform/MessageDialog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -176,6 +177,57 @@ TEST_F(ListViewTest, AFailedOpenLeavesTheListAsItWas) {
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, rowRect(122).center());
     EXPECT_EQ(f.ListBox1->ItemIndex(), 122);
     EXPECT_TRUE(view()->selectionModel()->isSelected(view()->model()->index(122, 0)));
+}
+
+// Every command that changes the rows counts a change, and nothing else does: what was made of
+// the rows (the partner search's words) is made again exactly when they changed.
+TEST_F(ListViewTest, EveryChangeOfTheRowsIsCounted) {
+    TForm1& f = form();
+    const std::string file = writeList("a.txt", {"AA BB", "CC DD"});
+    auto add = [&](const char* row) {
+        f.Edit1->SetText(row);
+        press(f.BitBtn2);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"add", [&] { add("KALA PUTKI"); }, true},
+        {"add of a row there already",
+         [&] {
+             plat::MessageDialog::setNextAnswer(plat::MsgResult::Ok);
+             add("KALA PUTKI");
+         },
+         false},
+        {"a click on a row",
+         [&] { QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, rowRect(0).center()); }, false},
+        {"remove answered No",
+         [&] {
+             plat::MessageDialog::setNextAnswer(plat::MsgResult::No);
+             press(f.BitBtn3);
+         },
+         false},
+        {"remove answered Yes",
+         [&] {
+             plat::MessageDialog::setNextAnswer(plat::MsgResult::Yes);
+             press(f.BitBtn3);
+         },
+         true},
+        {"open",
+         [&] {
+             plat::FileDialog::setNextAnswer(file);
+             press(f.BitBtn6);
+         },
+         true},
+        {"new", [&] { press(f.BitBtn8); }, true},
+    };
+    for (const Step& s : steps) {
+        const std::uint64_t before = f.ListBox1->Items.changes();
+        s.run();
+        EXPECT_EQ(f.ListBox1->Items.changes() != before, s.changes) << s.what;
+    }
 }
 
 TEST_F(ListViewTest, RowsReportThemselvesToAssistiveTechnology) {

@@ -7,6 +7,7 @@
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
+#include "platform/MessageDialog.h"
 #include "platform/StaticText.h"
 #include "platform/ToolWindow.h"
 #include "platform/text/Win1252.h"
@@ -233,6 +234,32 @@ TEST_F(PartnerWindowTest, TheListsWordsArePartnersToo) {
     f.Edit1->SetText("ILTA");
     partnersShown();
     EXPECT_GE(rowOf("KITARA"), ruleRows);
+}
+
+// A row replaced in the middle of the list leaves its count and its first and last rows as they
+// were; the next word's partners are still the list's words as they are now.
+TEST_F(PartnerWindowTest, ARowReplacedInTheMiddleOfTheListChangesItsWords) {
+    TForm1& f = form();
+    for (const char* row : {"AAVA AALTO", "KERTOA JUTTU", "YLI YON"}) {
+        f.Edit1->SetText(row);
+        ASSERT_TRUE(press(f.BitBtn2));
+    }
+    openWindow();
+    f.Edit1->SetText("ILTA");
+    partnersShown();
+    ASSERT_GE(rowOf("KERTOA"), ruleRows);
+
+    f.Edit1->SetText("");
+    f.ListBox1->SetItemIndex(1);
+    plat::MessageDialog::setNextAnswer(plat::MsgResult::Yes);
+    ASSERT_TRUE(press(f.BitBtn3));
+    f.Edit1->SetText("KITARA JUTTU");
+    ASSERT_TRUE(press(f.BitBtn2));
+    ASSERT_EQ(rows(), (std::vector<std::string>{"AAVA AALTO", "KITARA JUTTU", "YLI YON"}));
+    f.Edit1->SetText("ILTA");
+    partnersShown();
+    EXPECT_GE(rowOf("KITARA"), ruleRows);
+    EXPECT_EQ(rowOf("KERTOA"), -1);
 }
 
 TEST_F(PartnerWindowTest, EachResultWordIsMarkedAWordOrAName) {

@@ -12,6 +12,8 @@
 #include "words/WordSources.h"
 #include "words/WordTexts.h"
 
+#include <optional>
+
 using namespace velmo;
 
 namespace {
@@ -58,10 +60,9 @@ struct TForm1::PartnerRows {
     // Where the partner rows begin, and how many partners they show.
     int first = 0;
     std::size_t shown = 0;
-    // The list's words, and what the list looked like when they were gathered.
+    // The list's words, and the list's count of changes when they were gathered.
     std::shared_ptr<const Lexicon> listWords;
-    int listCount = -1;
-    std::string listFirst, listLast;
+    std::optional<std::uint64_t> listChanges;
 };
 
 void TForm1::showPartners(int ruleRows) {
@@ -93,16 +94,13 @@ void TForm1::showPartners(int ruleRows) {
         const int count = ListBox1->Items.Count();
         if (count > kListWordsUpTo) {
             p.listWords.reset();
-            p.listCount = -1;
-        } else if (count != p.listCount || (count > 0 && (ListBox1->Items[0] != p.listFirst ||
-                                                          ListBox1->Items[count - 1] != p.listLast))) {
+            p.listChanges.reset();
+        } else if (p.listChanges != ListBox1->Items.changes()) {
             std::vector<std::string> words;
             for (int i = 0; i < count; ++i)
                 addRowWords(ListBox1->Items[i], words);
             p.listWords = std::make_shared<const Lexicon>(std::move(words), ListWord);
-            p.listCount = count;
-            p.listFirst = count > 0 ? ListBox1->Items[0] : "";
-            p.listLast = count > 0 ? ListBox1->Items[count - 1] : "";
+            p.listChanges = ListBox1->Items.changes();
         }
         p.finder->find(word, p.listWords,
                        [this](const std::string& found, std::vector<Partner> partners, bool wordList) {
