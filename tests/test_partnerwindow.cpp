@@ -6,6 +6,7 @@
 
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
+#include "platform/FileDialog.h"
 #include "platform/ListBox.h"
 #include "platform/MessageDialog.h"
 #include "platform/StaticText.h"
@@ -260,6 +261,31 @@ TEST_F(PartnerWindowTest, ARowReplacedInTheMiddleOfTheListChangesItsWords) {
     partnersShown();
     EXPECT_GE(rowOf("KITARA"), ruleRows);
     EXPECT_EQ(rowOf("KERTOA"), -1);
+}
+
+// The list's words are gathered from a list of up to kListWordsUpTo rows, opened as the user
+// opens one; a longer list gives none.
+TEST_F(PartnerWindowTest, TheListsWordsComeFromAListOfUpToTheLimit) {
+    TForm1& f = form();
+    openWindow();
+    for (const int size : {TForm1::kListWordsUpTo, TForm1::kListWordsUpTo + 1}) {
+        SCOPED_TRACE(size);
+        const std::string file = dir.filePath("lista" + QString::number(size) + ".txt").toStdString();
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "KERTOA JUTTU\r\n";
+            // Rows of no words: only the count grows.
+            for (int i = 1; i < size; ++i)
+                out << i << "\r\n";
+        }
+        plat::FileDialog::setNextAnswer(file);
+        ASSERT_TRUE(press(f.BitBtn6));
+        ASSERT_EQ(f.ListBox1->Items.Count(), size);
+        f.Edit1->SetText("ILTA");
+        partnersShown();
+        EXPECT_EQ(rowOf("KERTOA") >= ruleRows, size <= TForm1::kListWordsUpTo);
+        f.Edit1->SetText("");
+    }
 }
 
 TEST_F(PartnerWindowTest, EachResultWordIsMarkedAWordOrAName) {

@@ -125,6 +125,9 @@ public:
     void showPartners(int ruleRows);
     // A row below the rules: a partner's pair goes into the entry as if typed. False for a rule row.
     bool choosePartner(int row);
+    // The list's words are partners too, gathered on the window's thread, so only from a list of
+    // at most this many rows, a size typed by hand.
+    static constexpr int kListWordsUpTo = 5000;
     // Test aid: the files the partner search reads its words from, before its first search.
     void setWordSources(velmo::WordSourcePaths paths) { wordSources_ = std::move(paths); }
 

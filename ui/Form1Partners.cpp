@@ -23,9 +23,6 @@ enum Column { NameColumn, ResultColumn, WordsColumn };
 // More rows than a window shows add nothing but work on every keystroke; the command line lists
 // them all.
 constexpr std::size_t kShownPartners = 40;
-// The list's words are gathered on the window's thread, so only from a list of a size typed by
-// hand.
-constexpr int kListWordsUpTo = 5000;
 
 const char* const kPartnersName = "Parit";
 
