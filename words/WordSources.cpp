@@ -39,16 +39,23 @@ WordJudge voikkoJudge() {
     return judge;
 }
 
-Dictionary voikkoDictionary() {
+Dictionary dictionaryOf(WordJudge judge) {
     Dictionary d;
-    d.isWord = plat::Speller::accepts;
-    d.members = [](const std::string& word) {
-        return membersOfReadings(word, readingsOf(plat::Speller::analyze(word)));
+    d.isWord = std::move(judge.isWord);
+    d.members = [readings = judge.readings](const std::string& word) {
+        return membersOfReadings(word, readings(word));
     };
-    d.isNameOnly = [](const std::string& word) {
-        return nameOnlyOfReadings(readingsOf(plat::Speller::analyze(word)));
+    d.isNameOnly = [readings = std::move(judge.readings)](const std::string& word) {
+        return nameOnlyOfReadings(readings(word));
     };
     return d;
+}
+
+Dictionary voikkoDictionary() {
+    WordJudge speller;
+    speller.isWord = plat::Speller::accepts;
+    speller.readings = [](const std::string& word) { return readingsOf(plat::Speller::analyze(word)); };
+    return dictionaryOf(std::move(speller));
 }
 
 unsigned partnerThreads() {

@@ -28,8 +28,12 @@ std::optional<Lexicon> readDictionaryLexicon(const std::string& path = Dictionar
 // The word check and the readings of a Voikko of its own, for the thread that makes it.
 WordJudge voikkoJudge();
 
-// The program's own Voikko (its readings remembered) as the rules' dictionary: the word check,
-// compounds' members and names, from the readings. Unavailable without voikko-fi: check first.
+// A judge as the rules' dictionary: the word check, compounds' members and names, from the
+// readings. One of voikkoJudge's serves one thread.
+Dictionary dictionaryOf(WordJudge judge);
+
+// The program's own Voikko (its readings remembered) as the rules' dictionary. Unavailable
+// without voikko-fi: check first.
 Dictionary voikkoDictionary();
 
 // How many threads a search takes: the checks are independent, and a few cores make a search of a
