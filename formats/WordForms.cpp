@@ -401,8 +401,8 @@ WordFormsResult readWordForms(std::string_view traineddata, WordFormsLimits limi
 }
 
 WordFormsResult readWordFormsFile(const plat::FilePath& path, WordFormsLimits limits) {
-    // The whole file: its tables hold NUL bytes from the first on.
-    const plat::Bytes bytes = plat::readFileBytes(path);
+    // To the end: the file's numbers hold NUL bytes from its second byte on.
+    const plat::Bytes bytes = plat::readFileBytes(path, nullptr, plat::ReadTo::End);
     return readWordForms(std::string_view(bytes.data(), bytes.size()), limits);
 }
 
