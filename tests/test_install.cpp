@@ -158,6 +158,11 @@ TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
          {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core", "qt6-qpa-plugins", "libvoikko1",
           "voikko-fi", "dict-freedict-fin-eng", "libcups2", "qt6-translations-l10n"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
+    // The word forms are welcome, not needed: the program copes without them.
+    EXPECT_EQ(depends.output.find("tesseract"), std::string::npos) << depends.output;
+    const Outcome recommends = run("dpkg-deb", {"-f", deb, "Recommends"});
+    ASSERT_EQ(recommends.exitCode, 0) << recommends.output;
+    EXPECT_EQ(recommends.output, "tesseract-ocr-fin\n");
 }
 
 // A packager's build: without the tests it asks for none of their libraries (each disabled
