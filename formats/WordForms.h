@@ -29,14 +29,12 @@
 // bare next-node mask is an empty node. Words come in the order of the edges, depth first, a
 // word before the longer words it begins.
 
+#include "platform/files/NativeName.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace plat {
-class FilePath;
-} // namespace plat
 
 namespace velmo {
 

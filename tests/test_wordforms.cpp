@@ -5,7 +5,6 @@
 
 #include "formats/WordForms.h"
 #include "platform/files/FileOps.h"
-#include "platform/files/NativeName.h"
 #include "support/TempFolder.h"
 #include "support/TessdataBuilder.h"
 #include "support/Text.h"
