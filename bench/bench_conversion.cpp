@@ -1,6 +1,7 @@
 // The command line's conversion of 5,000 lines, as a user waits for it: the real executable
-// started on a file, every rule and every word check of every line, until it has ended. Beside it
-// the conversion alone, in this process.
+// started on a file, every rule and every word check of every line, until it has ended; of a
+// million lines streamed, with its peak of memory. Beside them the conversion alone, in this
+// process.
 
 #include "FinnishRows.h"
 #include "app/Batch.h"
@@ -11,8 +12,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,14 +35,14 @@ const char* const kWords[] = {
     "KIRJASTOAUTO", "SANANMUUNNOS", "MAITOTYTT\xD6", "TUKKIJOKI",   "ANTTI",
     "HILMA",        "PAKKO",        "MENN\xC4",      "HYV\xC4\xC4", "HUOMENTA"};
 
-// 5,000 lines: most pairs of real words, some of made-up ones (new to the dictionary), some
-// single compounds and some phrases. The same lines on every run.
-std::string lines() {
+// count lines (5,000 unless told): most pairs of real words, some of made-up ones (new to the
+// dictionary), some single compounds and some phrases. The same lines on every run.
+std::string lines(std::size_t count = 5000) {
     std::mt19937 rng(2026);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
     bench_support::FinnishWords madeUp(7);
     std::string text;
-    for (int i = 0; i < 5000; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const unsigned kind = rng() % 100;
         if (kind < 60)
             text += std::string(kWords[pick(rng)]) + " " + kWords[pick(rng)];
@@ -73,6 +79,59 @@ void BM_Convert5000LinesCommand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Convert5000LinesCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The program on a file of a million lines, its output read through a pipe as a next program
+// in a pipeline would: lines a second, and the process's peak of memory (the conversion streams,
+// so that the peak stays the same at any size of input).
+void BM_ConvertMillionLinesStreaming(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("parit.txt").toStdString();
+    {
+        QFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::WriteOnly))
+            state.SkipWithError("cannot write the input");
+        const std::string text = lines(count);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
+    }
+    long peakKilobytes = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            unsetenv("DISPLAY");
+            execl(VELMO2_EXECUTABLE, VELMO2_EXECUTABLE, "--muunna", path.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::size_t printed = 0;
+        char buffer[1 << 16];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            printed += static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
+        close(out[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || printed != count)
+            state.SkipWithError("the conversion failed");
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
+}
+BENCHMARK(BM_ConvertMillionLinesStreaming)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Only the rules and the word checks, the dictionary's readings remembered from the first round.
 void BM_Convert5000LinesInProcess(benchmark::State& state) {
