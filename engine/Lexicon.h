@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,8 @@
 
 namespace velmo {
 
-// Whether a word (upper case) may be a lexicon's: letters alone, a vowel among them.
+// Whether a word (upper case) may be a lexicon's: letters alone, a vowel among them, at most 255
+// of them (no word anyone spoonerises is longer).
 bool isLexiconWord(std::string_view word);
 
 // The words of a list row (parted by spaces), upper-case, those of letters alone.
@@ -51,8 +53,11 @@ struct WordFacts {
     WordKind kind;
     // Where a compound's second member begins (HINTALAPPU: 5); 0 for a word of one member.
     std::uint8_t member = 0;
-    // The number of the word's base form (lemmaNumber), equal for the forms of one word.
-    std::uint32_t lemma = 0;
+    // The numbers of the word's base forms (lemmaNumber), equal for the forms of one word: a form
+    // may be of two words (LUUTA: luu, luuta); 0 for none.
+    std::uint32_t lemma = 0, otherLemma = 0;
+    // Whether this word and the other are forms of one word, as far as the facts tell.
+    bool sameWordAs(const WordFacts& other) const;
     bool operator==(const WordFacts&) const = default;
 };
 
@@ -74,18 +79,31 @@ public:
     // The same with what is known of each word; a word given twice is held by the sources of both,
     // its kind and base form those given first.
     explicit Lexicon(std::vector<std::pair<std::string, WordFacts>> entries);
+    // Words as the cache keeps them: their bytes end to end (lengths tell where each ends), in
+    // byte order without repeats, with their facts; nothing when they are not in that order.
+    static std::optional<Lexicon> ofSorted(std::string text, const std::vector<std::uint8_t>& lengths,
+                                           std::vector<WordFacts> facts);
 
-    const std::vector<std::string>& words() const { return words_; }
-    const std::vector<Group>& groups() const { return groups_; }
+    std::size_t size() const { return facts_.size(); }
+    bool empty() const { return facts_.empty(); }
+    std::string_view word(std::size_t i) const {
+        return std::string_view(text_).substr(ends_[i], ends_[i + 1] - ends_[i]);
+    }
     const WordFacts& facts(std::size_t i) const { return facts_[i]; }
+    const std::vector<Group>& groups() const { return groups_; }
     // What the lexicon knows of word; nullptr when it does not hold it.
     const WordFacts* find(std::string_view word) const;
     bool contains(std::string_view word) const { return find(word) != nullptr; }
-    bool empty() const { return words_.empty(); }
-    std::size_t size() const { return words_.size(); }
+    // Every word, in order.
+    std::vector<std::string> words() const;
 
 private:
-    std::vector<std::string> words_;
+    // After the words are in place: the runs of a head and the slots to find a word by.
+    void index();
+
+    std::string text_;
+    // Word i is text_ from ends_[i] to ends_[i + 1].
+    std::vector<std::uint32_t> ends_ = {0};
     std::vector<WordFacts> facts_;
     std::vector<Group> groups_;
     // Open addressing: a word's index + 1 at its hash or after it, 0 for an empty slot.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace velmo {
 namespace {
@@ -45,6 +46,57 @@ bool harmonyCanChange(std::string_view word, char head) {
     return false;
 }
 
+// The second result word is the word's onset and head vowel (as many times as the candidate's
+// head is long, or once) followed by the candidate's rest after its head, in the word's vowel
+// harmony, its first vowel maybe repaired into an opening diphthong. A key of that rest that
+// neither harmony nor the repair changes: vowels of harmony as back ones, an E, O or Ö first as
+// any of them.
+std::uint64_t tailKey(std::size_t headLength, std::string_view rest) {
+    std::uint64_t h = 1469598103934665603ull ^ headLength;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        char c = toBack(rest[i]);
+        if (i == 0 && (c == 'E' || c == 'O'))
+            c = '*';
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+// How many times a word's first vowel stands at its head, and where its onset ends.
+std::pair<std::size_t, std::size_t> headRun(std::string_view word) {
+    std::size_t onset = 0;
+    while (onset < word.size() && !isVowelLetter(word[onset]))
+        ++onset;
+    std::size_t end = onset;
+    while (end < word.size() && word[end] == word[onset])
+        ++end;
+    return {onset, end - onset};
+}
+
+// The keys of the rests of the lexicons' words that begin with word's onset and head vowel, once
+// or twice: a candidate's second result word can be one of them only when its rest has one of
+// these keys.
+std::unordered_set<std::uint64_t> secondWordKeys(const std::string& word,
+                                                 const std::vector<const Lexicon*>& lexicons) {
+    std::unordered_set<std::uint64_t> keys;
+    const std::string_view head = headOf(word);
+    for (const Lexicon* l : lexicons) {
+        const auto& groups = l->groups();
+        const auto g =
+            std::lower_bound(groups.begin(), groups.end(), head,
+                             [](const Lexicon::Group& x, std::string_view h) { return x.head < h; });
+        if (g == groups.end() || g->head != head)
+            continue;
+        for (std::size_t i = g->begin; i < g->end; ++i) {
+            const std::string_view w = l->word(i);
+            const auto [onset, length] = headRun(w);
+            for (std::size_t n = 1; n <= std::min<std::size_t>(length, 2); ++n)
+                keys.insert(tailKey(n, w.substr(onset + n)));
+        }
+    }
+    return keys;
+}
+
 // One thread's share of the work, with its own judge and its memory of the words it asked about:
 // the careful rule asks again for the same words (a neutral head tries both harmonies), and many
 // candidates give the same second word.
@@ -70,6 +122,16 @@ public:
         standIn.isWord = [this](const std::string& w) { return w == onsetAndHead_ || isWord(w); };
         const auto result = carefulRule(word_ + " " + run.group->head, standIn);
         return result && isWord(resultWords(*result).first);
+    }
+
+    // Whether candidate's second result word may be a word of the lexicons, by the keys of their
+    // words' rests (secondWordKeys); with a word check of words they do not hold, it always may.
+    bool maySecond(std::string_view candidate, const std::unordered_set<std::uint64_t>* keys) const {
+        if (!keys || judge_.isWord)
+            return true;
+        const auto [onset, length] = headRun(candidate);
+        return keys->count(tailKey(length, candidate.substr(onset + length))) > 0 ||
+               (length > 1 && keys->count(tailKey(1, candidate.substr(onset + 1))) > 0);
     }
 
     void tryCandidate(const std::string& candidate, std::vector<Partner>& found) {
@@ -107,8 +169,8 @@ public:
                              : kindOfReadings(*words[i], readings(*words[i]));
         }
         p.partnerSources = known(p.word).facts.sources;
-        const std::uint32_t x = lemma(first), y = lemma(second);
-        return x == 0 || y == 0 || x != lemma(p.word) || y != lemma(word_);
+        const WordFacts x = forms(first), y = forms(second);
+        return x.lemma == 0 || y.lemma == 0 || !x.sameWordAs(forms(p.word)) || !y.sameWordAs(forms(word_));
     }
 
 private:
@@ -137,11 +199,12 @@ private:
         return at->second;
     }
 
-    std::uint32_t lemma(const std::string& w) {
-        const Known& k = known(w);
-        if (k.facts.analysed)
-            return k.facts.lemma;
-        return judge_.readings ? lemmaOfReadings(readings(w)) : 0;
+    // The word's base forms, from the lexicons or the readings.
+    WordFacts forms(const std::string& w) {
+        WordFacts f = known(w).facts;
+        if (!f.analysed && judge_.readings)
+            lemmasOfReadings(readings(w), f);
+        return f;
     }
 
     const std::vector<Reading>& readings(const std::string& w) {
@@ -276,13 +339,18 @@ bool nameOnlyOfReadings(const std::vector<Reading>& readings) {
                                             [](const Reading& r) { return isNameClass(r.wordClass); });
 }
 
-std::uint32_t lemmaOfReadings(const std::vector<Reading>& readings) {
-    if (readings.empty())
-        return 0;
-    for (const auto& r : readings)
-        if (!isNameClass(r.wordClass))
-            return lemmaNumber(r.baseForm);
-    return lemmaNumber(readings.front().baseForm);
+void lemmasOfReadings(const std::vector<Reading>& readings, WordFacts& facts) {
+    facts.lemma = facts.otherLemma = 0;
+    for (bool names : {false, true})
+        for (const auto& r : readings) {
+            if (isNameClass(r.wordClass) != names)
+                continue;
+            const std::uint32_t n = lemmaNumber(r.baseForm);
+            if (facts.lemma == 0)
+                facts.lemma = n;
+            else if (facts.otherLemma == 0 && n != facts.lemma)
+                facts.otherLemma = n;
+        }
 }
 
 std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings) {
@@ -343,6 +411,8 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
     std::vector<unsigned char> passes(runs.size(), 0);
     std::vector<std::vector<Partner>> found(workers);
     std::barrier headsDone(static_cast<std::ptrdiff_t>(workers));
+    const std::unordered_set<std::uint64_t> keys =
+        judges.front().isWord ? std::unordered_set<std::uint64_t>{} : secondWordKeys(word, lexicons);
     auto stop = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
 
     auto work = [&](unsigned me) {
@@ -359,12 +429,14 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
             for (std::size_t i = run.group->begin; i < run.group->end; ++i, ++k) {
                 if (k % workers != me)
                     continue;
-                const std::string& candidate = run.lexicon->words()[i];
+                const std::string_view candidate = run.lexicon->word(i);
+                if (!worker.maySecond(candidate, &keys))
+                    continue;
                 bool earlier = false;
                 for (std::size_t l = 0; l < run.lexiconIndex && !earlier; ++l)
                     earlier = lexicons[l]->contains(candidate);
                 if (!earlier)
-                    worker.tryCandidate(candidate, found[me]);
+                    worker.tryCandidate(std::string(candidate), found[me]);
                 if (stop())
                     break;
             }

@@ -25,9 +25,9 @@ struct Reading {
 WordKind kindOfReadings(const std::string& word, const std::vector<Reading>& readings);
 // Whether there are readings and every one is a proper name ("Hilma", "Helsinki").
 bool nameOnlyOfReadings(const std::vector<Reading>& readings);
-// The base form of the first reading that is not a proper name, else of the first, as a number
-// (lemmaNumber); 0 without readings.
-std::uint32_t lemmaOfReadings(const std::vector<Reading>& readings);
+// The base forms of the readings as numbers (lemmaNumber), those of readings that are no proper
+// names first: the first two that differ, into facts' lemma and otherLemma (0 for none).
+void lemmasOfReadings(const std::vector<Reading>& readings, WordFacts& facts);
 
 enum class PartnerWordProblem { None, Missing, NotOneWord, NotLetters, NoVowel };
 // Why word (upper case) can have no partners.

@@ -5,21 +5,27 @@
 // nothing.
 //
 // The bytes, numbers little-endian:
-//   "VELMOLX1"                  the format
+//   "VELMOLX2"                  the format
 //   u32 n, n bytes              the key
-//   u32 count                   the words, in byte order without repeats, each:
-//     u8 n, n bytes               the word (Windows-1252, upper case)
+//   u32 count, u32 bytes        the words' count and their bytes' sum
+//   count u8                    each word's length
+//   bytes                       the words end to end, in byte order without repeats (Windows-1252,
+//                               upper case)
+//   count x 12 bytes            each word's facts:
 //     u8 sources                  WordSource bits
 //     u8 flags                    1 analysed, 2 inflected, 4 a name only, 8 a compound
 //     u8 member                   where a compound's second member begins
-//     u32 lemma                   the base form's number
-//   u32 checksum                FNV-1a of all the bytes before it
-// KALA, a headword and a form in real use, analysed, its own base form (lemma 0x1234ABCD):
-//   04 4B 41 4C 41  03  01  00  CD AB 34 12
+//     u8 0
+//     u32 lemma, u32 otherLemma   the base forms' numbers
+//   u32 checksum                of all the bytes before it: FNV-1a over little-endian 64-bit
+//                               words (the last padded with zeros), its halves xored
+// KALA, a headword and a form in real use, analysed, its own base form (lemma 0x1234ABCD): the
+// length 04, the bytes 4B 41 4C 41, the facts 03 01 00 00 CD AB 34 12 00 00 00 00.
 
 #include "engine/Lexicon.h"
 #include "platform/files/NativeName.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +33,8 @@
 namespace velmo {
 
 std::string lexiconCacheBytes(const Lexicon& lexicon, std::string_view key);
+// The checksum that ends the bytes, of those before it.
+std::uint32_t lexiconCacheChecksum(std::string_view bytes);
 // The lexicon the bytes hold when they are whole and of key; nothing else.
 std::optional<Lexicon> lexiconOfCacheBytes(std::string_view bytes, std::string_view key);
 

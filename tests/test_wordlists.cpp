@@ -70,10 +70,12 @@ TEST(LexiconCacheTest, ALexiconComesBackAsItWasWrittenAndOnlyOfItsKey) {
     const Lexicon lexicon = sample();
     const std::string bytes = lexiconCacheBytes(lexicon, "avain");
     // The example of the header: KALA's record.
-    EXPECT_NE(bytes.find(std::string("\x04KALA\x03\x01\x00\xCD\xAB\x34\x12", 12)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\x03\x01\x00\x00\xCD\xAB\x34\x12\x00\x00\x00\x00", 12)),
+              std::string::npos);
     const auto back = lexiconOfCacheBytes(bytes, "avain");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->words(), lexicon.words());
+    EXPECT_EQ(back->find("HINTALAPUT")->member, 5);
     for (std::size_t i = 0; i < lexicon.size(); ++i)
         EXPECT_EQ(back->facts(i), lexicon.facts(i)) << lexicon.words()[i];
     EXPECT_FALSE(lexiconOfCacheBytes(bytes, "toinen"));
@@ -93,9 +95,7 @@ TEST(LexiconCacheTest, DamagedBytesReadAsNothing) {
     EXPECT_FALSE(lexiconOfCacheBytes(bytes + "x", "avain"));
     // Bytes after the last word, under a checksum that holds them too.
     std::string longer = bytes.substr(0, bytes.size() - 4) + "x";
-    std::uint32_t h = 2166136261u;
-    for (char c : longer)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const std::uint32_t h = lexiconCacheChecksum(longer);
     for (int i = 0; i < 4; ++i)
         longer.push_back(static_cast<char>(h >> (8 * i)));
     EXPECT_FALSE(lexiconOfCacheBytes(longer, "avain"));
