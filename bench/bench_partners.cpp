@@ -50,7 +50,7 @@ void BM_PartnerSearch(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto partners = velmo::findPartners(kFinnishWords[i++ % std::size(kFinnishWords)], {lexicon},
-                                            velmo::voikkoJudge, velmo::partnerThreads());
+                                            velmo::partnerJudges(), velmo::partnerThreads());
         velmo::arrangePartners(partners);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

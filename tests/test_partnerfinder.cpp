@@ -65,7 +65,7 @@ protected:
     PartnerFinder finder{[] {
                              return std::make_shared<const Lexicon>(Lexicon({"MUKAVA", "KIVI", "SAKKO"}));
                          },
-                         [this] {
+                         [this](const auto&) {
                              velmo::WordJudge judge;
                              judge.isWord = [this](const std::string& w) {
                                  gate.pass();

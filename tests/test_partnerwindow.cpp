@@ -3,6 +3,7 @@
 // as if typed. A small word list of the test's own, real Voikko.
 
 #include "support/FormFixture.h"
+#include "support/TessdataBuilder.h"
 
 #include "platform/BitBtn.h"
 #include "platform/Edit.h"
@@ -36,9 +37,23 @@ protected:
                  "ilta\tB\tC\njatkua\tD\tE\nkala\tF\tG\nkesken\tH\tI\nmukava\tJ\tK\nsakko\tL\tM\n"
                  "halonen\tN\tO\n";
         index.close();
-        form().setWordSources({indexPath()});
+        // The forms the results need.
+        std::ofstream forms(dir.filePath("fin.traineddata").toStdString(), std::ios::binary);
+        forms << tessdata::buildFile({"multa", "ik\xC3\xA4v\xC3\xA4", "kelta", "isken", "jalta", "itkua",
+                                      "mullalla", "kellalla", "illalla", "harja", "talonen", "irtoa", "kilta",
+                                      "itara"})
+                     .file;
+        forms.close();
+        form().setWordSources(sources(indexPath()));
     }
     std::string indexPath() { return dir.filePath("fin-eng.index").toStdString(); }
+    velmo::WordSourcePaths sources(const std::string& index) {
+        velmo::WordSourcePaths paths;
+        paths.dictionaryIndex = index;
+        paths.wordForms = dir.filePath("fin.traineddata").toStdString();
+        paths.cacheFolder = dir.filePath("cache").toStdString();
+        return paths;
+    }
 
     QTreeWidget* table() { return qtWindow(form())->findChild<QTreeWidget*>("EhdotuksetRows"); }
     std::string drawn(int row, int column) {
@@ -299,7 +314,9 @@ TEST_F(PartnerWindowTest, EachResultWordIsMarkedAWordOrAName) {
 }
 
 TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
-    form().setWordSources({indexPath() + ".puuttuu"});
+    velmo::WordSourcePaths none = sources(indexPath() + ".puuttuu");
+    none.wordForms += ".puuttuu";
+    form().setWordSources(none);
     openWindow();
     typeInEntry("ILTA");
     EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));

@@ -108,10 +108,11 @@ TEST(Speller, CompoundMembersPreferACommonReadingAndNeedAWholeStructure) {
     struct Readings : plat::SpellBackend {
         bool available() override { return true; }
         bool accepts(const std::string&) override { return true; }
+        // Asked as a Finn writes a word, in lower case.
         std::vector<plat::WordAnalysis> analyze(const std::string& w) override {
-            if (w == "ABCDEF")
+            if (w == "abcdef")
                 return {{"Abcdef", "sukunimi", "=ii=pppp"}, {"abcdef", "nimisana", "=ppp=ppp"}};
-            if (w == "ABCD") // one letter short
+            if (w == "abcd") // one letter short
                 return {{"abcd", "nimisana", "=pp=p"}};
             return {{"Ab", "etunimi", "=ip"}, {"Ab", "sukunimi", "=ip"}};
         }

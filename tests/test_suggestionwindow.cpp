@@ -28,14 +28,14 @@ using namespace testing_support;
 
 namespace {
 
-// A fixed list of words, counting how often it is asked.
+// A fixed list of words in upper case, that takes them in any case, counting how often it is asked.
 struct WordList : plat::SpellBackend {
     WordList(std::set<std::string> words, int* asked, bool installed = true)
         : words_(std::move(words)), asked_(asked), installed_(installed) {}
     bool available() override { return installed_; }
     bool accepts(const std::string& word) override {
         ++*asked_;
-        return installed_ && words_.count(word) > 0;
+        return installed_ && words_.count(plat::win1252::upper(word)) > 0;
     }
     std::set<std::string> words_;
     int* asked_;
@@ -229,7 +229,7 @@ TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
     typeKeys(QString::fromUtf8("HÄLLIN APUKOULU"));
     EXPECT_EQ(drawn(Careful, 1), cp("ALLIN HÄPYKOULU"));
     EXPECT_EQ(drawn(Syllable, 1), cp("ALLIN HÄPYKOULU"));
-    EXPECT_EQ(drawn(Careful, 2), cp("kyllä, kyllä"));
+    EXPECT_EQ(drawn(Careful, 2), cp("kyllä, rivo")); // HÄPYKOULU is one of the genre's words
     EXPECT_TRUE(bold(Careful));
     EXPECT_FALSE(bold(Consonants));                       // ÄLLIN HAPUKOULU: one word is not Finnish
     EXPECT_EQ(f.Edit2->Caption(), cp("APLLIN HÄUKOULU")); // the display as ever
@@ -250,7 +250,7 @@ TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
     ASSERT_EQ(rows()->topLevelItemCount(), 8);
     EXPECT_EQ(drawn(5, 0), "Tarkka (reunasanat)");
     EXPECT_EQ(drawn(5, 1), "HINTTI JA ALMA");
-    EXPECT_EQ(drawn(5, 2), cp("kyllä, kyllä, nimi")); // ALMA is a name only
+    EXPECT_EQ(drawn(5, 2), cp("rivo, kyllä, nimi")); // HINTTI is one of the genre's words, ALMA a name only
     EXPECT_TRUE(bold(5));
     EXPECT_EQ(f.Edit2->Caption(), "JATTI AN HILMA");
     // Every row is in sight.

@@ -65,14 +65,11 @@ struct TForm1::PartnerRows {
 void TForm1::showPartners(int ruleRows) {
     if (!partnerRows_) {
         partnerRows_ = std::make_shared<PartnerRows>();
-        const std::string path = wordSources_.dictionaryIndex;
+        const WordSourcePaths paths = wordSources_;
         partnerRows_->finder = std::make_unique<PartnerFinder>(
-            [path]() -> std::shared_ptr<const Lexicon> {
-                auto lexicon = readDictionaryLexicon(path);
-                return lexicon ? std::make_shared<const Lexicon>(std::move(*lexicon)) : nullptr;
-            },
-            voikkoJudge, partnerThreads(), kTypingPause,
-            [](std::function<void()> f) { plat::Application::instance().post(std::move(f)); });
+            [paths] { return loadPartnerWords(paths).lexicon; },
+            [](const std::shared_ptr<const Lexicon>&) { return partnerJudges()(); }, partnerThreads(),
+            kTypingPause, [](std::function<void()> f) { plat::Application::instance().post(std::move(f)); });
     }
     PartnerRows& p = *partnerRows_;
     p.first = ruleRows;

@@ -16,7 +16,7 @@ struct PartnerFinder::State {
     };
 
     WordListReader readWordList;
-    WordJudgeMaker judges;
+    JudgeMaker judges;
     unsigned threads = 1;
     std::chrono::milliseconds pause{};
     Deliver deliver;
@@ -54,7 +54,7 @@ struct PartnerFinder::State {
             if (!ready) {
                 wordList = readWordList();
                 for (unsigned t = 0; t < threads; ++t)
-                    judged.push_back(judges());
+                    judged.push_back(judges(wordList));
                 ready = true;
             }
             std::vector<Partner> partners;
@@ -83,7 +83,7 @@ struct PartnerFinder::State {
     }
 };
 
-PartnerFinder::PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads,
+PartnerFinder::PartnerFinder(WordListReader readWordList, JudgeMaker judges, unsigned threads,
                              std::chrono::milliseconds pause, Deliver deliver)
     : state_(std::make_shared<State>()) {
     state_->readWordList = std::move(readWordList);

@@ -21,13 +21,15 @@ public:
     using Found = std::function<void(const std::string& word, std::vector<Partner> partners, bool wordList)>;
     // Read once, on the search's thread; nothing when it cannot be read.
     using WordListReader = std::function<std::shared_ptr<const Lexicon>()>;
+    // A judge of words for the word list read (nothing when there is none), for one thread.
+    using JudgeMaker = std::function<WordJudge(const std::shared_ptr<const Lexicon>& wordList)>;
 
     // Runs a function on the caller's thread, later; the function may outlive the finder.
     using Deliver = std::function<void(std::function<void()>)>;
 
     // The judges of words are made on the search's threads. A search starts once no newer word
     // has come for pause, so that a word still being typed is not looked for.
-    PartnerFinder(WordListReader readWordList, WordJudgeMaker judges, unsigned threads,
+    PartnerFinder(WordListReader readWordList, JudgeMaker judges, unsigned threads,
                   std::chrono::milliseconds pause, Deliver deliver);
     // Cancels what runs and waits for its thread.
     ~PartnerFinder();

@@ -1,61 +1,175 @@
 #include "words/WordSources.h"
 
 #include "formats/DictionaryIndex.h"
+#include "formats/LexiconCache.h"
+#include "formats/WordForms.h"
 #include "platform/base/Exception.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/files/FileInfo.h"
 #include "platform/speller/Speller.h"
+#include "words/FinnishCheck.h"
+#include "words/LexiconBuild.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 namespace velmo {
 
+extern const char kGenreWordsText[];
+extern const std::size_t kGenreWordsText_SIZE;
+
 const char* const DictionaryIndexPath = "/usr/share/dictd/freedict-fin-eng.index";
+
+namespace {
+
+// Raised whenever what the lexicon holds of a word, or how it is judged, changes.
+constexpr const char* kLexiconFormat = "sanasto 1";
+
+std::vector<Reading> readingsOf(std::vector<plat::WordAnalysis> analyses) {
+    std::vector<Reading> readings;
+    for (auto& a : analyses)
+        if (a.wordClass != "lyhenne")
+            readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
+    return readings;
+}
+
+// A file as its key knows it: a package's upgrade gives its files new sizes and times.
+std::string identityOf(const std::string& path) {
+    return path + " " + plat::fileIdentity(path) + "\n";
+}
+
+std::string cacheKey(const WordSourcePaths& paths, bool checked) {
+    std::string key =
+        std::string(kLexiconFormat) + "\n" + identityOf(paths.dictionaryIndex) + identityOf(paths.wordForms);
+    // What Voikko makes of the words: its library and its Finnish dictionary.
+    key += checked ? "voikko\n" : "ei voikkoa\n";
+    for (const char* file :
+         {"/usr/lib/x86_64-linux-gnu/libvoikko.so.1", "/usr/lib/voikko/5/mor-standard/mor.vfst",
+          "/usr/share/voikko/5/mor-standard/mor.vfst"})
+        key += identityOf(file);
+    if (const char* voikkoPath = std::getenv("VOIKKO_DICTIONARY_PATH"))
+        key += std::string("VOIKKO_DICTIONARY_PATH ") + voikkoPath + "\n";
+    key += std::string(kGenreWordsText, kGenreWordsText_SIZE);
+    return key;
+}
+
+std::string cacheFolderOf(const WordSourcePaths& paths) {
+    if (!paths.cacheFolder.empty())
+        return paths.cacheFolder;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return plat::FilePath::fromNative(xdg).text() + "/velmo2";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return plat::FilePath::fromNative(home).text() + "/.cache/velmo2";
+    return {};
+}
+
+} // namespace
+
+const GenreWords& genreWords() {
+    static const GenreWords words(std::string_view(kGenreWordsText, kGenreWordsText_SIZE));
+    return words;
+}
 
 std::optional<Lexicon> readDictionaryLexicon(const std::string& path) {
     try {
-        return Lexicon(readIndexHeadwords(path));
+        return Lexicon(readIndexHeadwords(path), Headword);
     } catch (const plat::Exception&) {
         return std::nullopt;
     }
 }
 
-namespace {
+PartnerWords loadPartnerWords(const WordSourcePaths& paths, unsigned threads) {
+    PartnerWords out;
+    out.headwords = plat::isRegularFile(paths.dictionaryIndex);
+    out.forms = plat::isRegularFile(paths.wordForms);
+    if (!out.headwords && !out.forms)
+        return out;
+    std::vector<FinnishCheck> checks;
+    checks.emplace_back();
+    const bool checked = checks.front().available();
+    const std::string key = cacheKey(paths, checked);
+    const std::string folder = cacheFolderOf(paths);
+    const std::string file = folder.empty() ? std::string() : folder + "/sanasto.bin";
+    if (!file.empty())
+        if (auto cached = readLexiconCache(file, key)) {
+            out.lexicon = std::make_shared<const Lexicon>(std::move(*cached));
+            return out;
+        }
 
-std::vector<Reading> readingsOf(std::vector<plat::WordAnalysis> analyses) {
-    std::vector<Reading> readings;
-    for (auto& a : analyses)
-        readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
-    return readings;
+    LexiconSources sources;
+    try {
+        if (out.headwords)
+            sources.headwords = readIndexHeadwords(paths.dictionaryIndex);
+    } catch (const plat::Exception&) {
+        out.headwords = false;
+    }
+    try {
+        if (out.forms) {
+            WordFormsResult forms = readWordFormsFile(paths.wordForms);
+            out.forms = forms.ok();
+            sources.forms = win1252Words(forms.words);
+        }
+    } catch (const plat::Exception&) {
+        out.forms = false;
+    }
+    // Judging the forms takes most of the making; each thread has a Voikko of its own.
+    for (unsigned t = 1; checked && t < (threads ? threads : partnerThreads()); ++t)
+        checks.emplace_back();
+    Lexicon lexicon = buildLexicon(sources, genreWords(), checks);
+    // A cache that cannot be written costs only the next start's time.
+    if (!file.empty() && plat::makePrivateFolder(folder) && (out.headwords || out.forms))
+        try {
+            writeLexiconCache(file, lexicon, key);
+        } catch (const plat::Exception&) {
+        }
+    out.lexicon = std::make_shared<const Lexicon>(std::move(lexicon));
+    return out;
 }
 
-} // namespace
+WordJudgeMaker partnerJudges() {
+    return [] {
+        auto check = std::make_shared<FinnishCheck>();
+        WordJudge judge;
+        judge.readings = [check](const std::string& w) { return check->readings(w); };
+        return judge;
+    };
+}
 
 WordJudge voikkoJudge() {
-    const std::shared_ptr<plat::SpellBackend> voikko = plat::voikkoBackend("fi");
+    auto check = std::make_shared<FinnishCheck>();
     WordJudge judge;
-    judge.isWord = [voikko](const std::string& word) { return voikko->accepts(word); };
-    judge.readings = [voikko](const std::string& word) { return readingsOf(voikko->analyze(word)); };
+    judge.isWord = [check](const std::string& word) { return check->isWord(word); };
+    judge.readings = [check](const std::string& word) { return check->readings(word); };
     return judge;
 }
 
-Dictionary dictionaryOf(WordJudge judge) {
+Dictionary dictionaryOf(WordJudge judge, std::shared_ptr<const Lexicon> words) {
     Dictionary d;
-    d.isWord = std::move(judge.isWord);
+    d.isWord = [isWord = std::move(judge.isWord), words](const std::string& word) {
+        return (words && words->contains(word)) || (isWord && isWord(word));
+    };
     d.members = [readings = judge.readings](const std::string& word) {
         return membersOfReadings(word, readings(word));
     };
     d.isNameOnly = [readings = std::move(judge.readings)](const std::string& word) {
         return nameOnlyOfReadings(readings(word));
     };
+    d.isGenre = [](const std::string& word) { return genreWords().holds(word); };
     return d;
 }
 
-Dictionary voikkoDictionary() {
+Dictionary voikkoDictionary(std::shared_ptr<const Lexicon> words) {
     WordJudge speller;
-    speller.isWord = plat::Speller::accepts;
-    speller.readings = [](const std::string& word) { return readingsOf(plat::Speller::analyze(word)); };
-    return dictionaryOf(std::move(speller));
+    speller.isWord = [](const std::string& word) {
+        return plat::Speller::accepts(plat::win1252::lower(word)) ||
+               plat::Speller::accepts(capitalised(word));
+    };
+    speller.readings = [](const std::string& word) {
+        return readingsOf(plat::Speller::analyze(plat::win1252::lower(word)));
+    };
+    return dictionaryOf(std::move(speller), std::move(words));
 }
 
 unsigned partnerThreads() {

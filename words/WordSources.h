@@ -1,10 +1,14 @@
 #pragma once
-// Where the program looks for partners and how it judges their words: the headwords of Debian's
-// Finnish-English dictionary, read where its package puts them, and Voikko, one of its own for
-// each thread of a search.
+// Where the program finds words and how it judges them: the headwords of Debian's Finnish-English
+// dictionary and the word forms in real use of tesseract-ocr-fin, read where their packages put
+// them, the genre's words of the program's own list, and Voikko asked as a Finn writes a word.
+// The lexicon of all of them, each word judged once, is kept in the user's cache folder between
+// runs.
 
 #include "engine/Partners.h"
+#include "formats/GenreWords.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,21 +24,48 @@ inline constexpr const char* WordFormsPath = "/usr/share/tesseract-ocr/5/tessdat
 // Where the word sources lie: the installed packages' files.
 struct WordSourcePaths {
     std::string dictionaryIndex = DictionaryIndexPath;
+    std::string wordForms = WordFormsPath;
+    // Where the judged lexicon is kept between runs; empty for the user's cache folder
+    // ($XDG_CACHE_HOME/velmo2, else ~/.cache/velmo2).
+    std::string cacheFolder;
 };
 
-// The index's headwords; nothing when the file cannot be read.
+// The words of the partner search, and which sources were there to make them.
+struct PartnerWords {
+    // Nothing when no source of words could be read.
+    std::shared_ptr<const Lexicon> lexicon;
+    bool headwords = false;
+    bool forms = false;
+};
+
+// The judged lexicon of the sources: read back from the cache when it was made of the same files,
+// else made (every word judged by Voikko, on threads) and kept there for the next time.
+PartnerWords loadPartnerWords(const WordSourcePaths& paths = {}, unsigned threads = 0);
+
+// The index's headwords alone, unjudged; nothing when the file cannot be read.
 std::optional<Lexicon> readDictionaryLexicon(const std::string& path = DictionaryIndexPath);
 
-// The word check and the readings of a Voikko of its own, for the thread that makes it.
+// The program's list of the genre's words.
+const GenreWords& genreWords();
+
+// The judges of a search, one a thread: Voikko's readings of words the lexicons have not analysed
+// (the list's). A result word must be a word of the lexicons: what Voikko alone takes is mostly
+// its own derivation (PÖDYLLINEN) or a compound no one uses (KUHAMÄKI), which outnumber the
+// rest many times.
+WordJudgeMaker partnerJudges();
+
+// The word check and the readings of a Voikko of its own (FinnishCheck), for the thread that
+// makes it.
 WordJudge voikkoJudge();
 
-// A judge as the rules' dictionary: the word check, compounds' members and names, from the
+// A judge as the rules' dictionary: a word is a word when the judge takes it or words (a lexicon,
+// when given) holds it; the genre's words by their list, compounds' members and names from the
 // readings. One of voikkoJudge's serves one thread.
-Dictionary dictionaryOf(WordJudge judge);
+Dictionary dictionaryOf(WordJudge judge, std::shared_ptr<const Lexicon> words = nullptr);
 
-// The program's own Voikko (its readings remembered) as the rules' dictionary. Unavailable
-// without voikko-fi: check first.
-Dictionary voikkoDictionary();
+// The program's own Voikko (its readings remembered), asked as a Finn writes a word, as the
+// rules' dictionary. Unavailable without voikko-fi: check first.
+Dictionary voikkoDictionary(std::shared_ptr<const Lexicon> words = nullptr);
 
 // How many threads a search takes: the checks are independent, and a few cores make a search of a
 // common word as quick as typing.

@@ -3,6 +3,7 @@
 namespace velmo {
 
 const std::string PartnerNoWordList = "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)";
+const std::string PartnerNoWordForms = "Sanamuodot puuttuvat (tesseract-ocr-fin ei ole asennettu)";
 const std::string SuggestionNoDictionary = "Sanatarkistus puuttuu (voikko-fi ei ole asennettu)";
 const std::string CannotApplyText = "\x97";
 

@@ -9,8 +9,9 @@
 
 namespace velmo {
 
-// Said once in place of the partners when dict-freedict-fin-eng is not installed.
+// Said once with the partners when dict-freedict-fin-eng, or tesseract-ocr-fin, is not installed.
 extern const std::string PartnerNoWordList;
+extern const std::string PartnerNoWordForms;
 // Said once in place of the marks when voikko-fi is not installed.
 extern const std::string SuggestionNoDictionary;
 // A rule's result where it cannot apply: an em dash.
