@@ -46,8 +46,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (a == "--parit") {
         // A missing or malformed word is told as such, not as a wrong command line.
         c.action = CommandLine::Action::Partners;
-        for (std::size_t i = 1; i < arguments.size(); ++i)
-            c.word += (i > 1 ? " " : "") + arguments[i];
+        c.partnerArguments.assign(arguments.begin() + 1, arguments.end());
     }
     // A file whose name starts with "-" can still be named as ./-name.
     else if (arguments.size() == 1 && !a.empty() && a.front() != '-')
@@ -63,7 +62,9 @@ std::string helpText() {
     return "K\xE4ytt\xF6: velmo2 [TIEDOSTO]\n"
            "Sananmuunnosten ker\xE4in; TIEDOSTO on lista, joka avataan heti.\n"
            "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n"
-           "velmo2 --parit SANA: sanan parit parhaat ensin, rivill\xE4 pari, sarkain ja tarkka muunnos.\n";
+           "velmo2 --parit SANA [VALINTA...]: sanan parit parhaat ensin, rivill\xE4 pari, sarkain ja tarkka\n"
+           "  muunnos. J\xE4rjestys --osuvin (oletus), --lyhin tai --aakkosjarjestys; vain --siistit,\n"
+           "  --perusmuodot, --ei-erisnimia tai --alku=ALKU.\n";
 }
 
 std::string versionText() {
@@ -71,7 +72,8 @@ std::string versionText() {
 }
 
 std::string usageText() {
-    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA | --help | --version\n";
+    return "K\xE4ytt\xF6: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA [VALINTA...] | --help | "
+           "--version\n";
 }
 
 } // namespace velmo

@@ -13,8 +13,8 @@ struct CommandLine {
     // The list file to open at start, or the file to convert (as given, in the locale's
     // encoding); empty for none.
     std::string file;
-    // The word whose partners --parit asks for (as given), its words parted by spaces when more.
-    std::string word;
+    // What follows --parit, as given: the word and the options of order and filters.
+    std::vector<std::string> partnerArguments;
     // Usage: what is wrong, one line ending with a newline (Windows-1252); empty otherwise.
     std::string error;
 };

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     case velmo::CommandLine::Action::Convert:
         return velmo::runConversion(command.file);
     case velmo::CommandLine::Action::Partners: {
-        const velmo::CommandOutput output = velmo::partnersCommand(command.word);
-        plat::printError(output.err);
+        const velmo::CommandOutput output = velmo::partnersCommand(command.partnerArguments);
+        plat::printErrorBytes(output.err);
         return printed(output.out, output.exitCode);
     }
     case velmo::CommandLine::Action::Run:

@@ -74,7 +74,8 @@ QString desktopEntryKey(const QString& key) {
 }
 
 constexpr int kRunsOn = -1;
-#define kUsage "Käyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA | --help | --version\n"
+#define kUsage                                                                                               \
+    "Käyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA [VALINTA...] | --help | --version\n"
 
 struct Case {
     const char* what;
@@ -178,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "Käyttö: velmo2 [TIEDOSTO]\nSananmuunnosten keräin; TIEDOSTO on lista, joka avataan heti.\n"
              "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n"
-             "velmo2 --parit SANA: sanan parit parhaat ensin, rivillä pari, sarkain ja tarkka muunnos.\n",
+             "velmo2 --parit SANA [VALINTA...]: sanan parit parhaat ensin, rivillä pari, sarkain ja tarkka\n"
+             "  muunnos. Järjestys --osuvin (oletus), --lyhin tai --aakkosjarjestys; vain --siistit,\n"
+             "  --perusmuodot, --ei-erisnimia tai --alku=ALKU.\n",
              ""},
         Case{"version", {"--version"}, 0, {}, "Velmo II " VELMO_VERSION "\n", ""},
         Case{"an unknown option", {"--bogus"}, 2, {}, "", "tuntematon valitsin: --bogus\n" kUsage},

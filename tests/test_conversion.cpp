@@ -64,8 +64,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 const QStringList kHallin = {"HÄLLIN APUKOULU", "APLLIN HÄUKOULU", "ei, ei",
-                             "ALLIN HÄPYKOULU", "kyllä, kyllä",    "ÄLLIN HAPUKOULU",
-                             "kyllä, ei",       "ALLIN HÄPYKOULU", "kyllä, kyllä"};
+                             "ALLIN HÄPYKOULU", "kyllä, rivo",     "ÄLLIN HAPUKOULU",
+                             "kyllä, ei",       "ALLIN HÄPYKOULU", "kyllä, rivo"};
 const QStringList kKala = {"KALA", "—", "", "—", "", "—", "", "—", ""};
 
 class ConversionTest : public ::testing::TestWithParam<Case> {};
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
              "HINTALAPPU\nANTTI JA HILMA\n",
              "",
              0,
-             {{"HINTALAPPU", "LANTA HIPPU", "kyllä, kyllä", "LANTA HIPPU", "kyllä, kyllä", "LINTA HAPPU",
-               "ei, ei", "LANTA HIPPU", "kyllä, kyllä"},
+             {{"HINTALAPPU", "LANTA HIPPU", "rivo, kyllä", "LANTA HIPPU", "rivo, kyllä", "LINTA HAPPU",
+               "ei, ei", "LANTA HIPPU", "rivo, kyllä"},
               {"ANTTI JA HILMA", "JATTI AN HILMA", "ei, ei, nimi", "JANTTI A HILMA", "ei, kyllä, nimi",
                "JANTTI A HILMA", "ei, kyllä, nimi", "JANTTI A HILMA", "ei, kyllä, nimi", "HITTI JA ANLMA",
-               "kyllä, kyllä, ei", "HINTTI JA ALMA", "kyllä, kyllä, nimi", "HANTTI JA ILMA",
-               "kyllä, kyllä, kyllä", "HINTTI JA ALMA", "kyllä, kyllä, nimi"}},
+               "kyllä, kyllä, ei", "HINTTI JA ALMA", "rivo, kyllä, nimi", "HANTTI JA ILMA",
+               "kyllä, kyllä, kyllä", "HINTTI JA ALMA", "rivo, kyllä, nimi"}},
              ""},
         Case{"an empty line keeps its place",
              {"--muunna", "pari.txt"},
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              {},
              "liikaa tiedostoja: pari.txt\nKäyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA "
-             "| --help | --version\n"}),
+             "[VALINTA...] | --help | --version\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return testing_support::caseName(info.param.what); });
 
 // The program on descriptors of the test's own, as a shell starts it in a pipeline; no display.

@@ -25,11 +25,13 @@ std::string argumentText(const std::string& argument) {
 namespace {
 
 // Every byte, a NUL of the input included.
-bool print(const std::string& text, std::FILE* to) {
-    const QByteArray bytes = win1252::toQt(text).toLocal8Bit();
-    const auto size = static_cast<std::size_t>(bytes.size());
-    const bool written = std::fwrite(bytes.constData(), 1, size, to) == size;
+bool write(const std::string& bytes, std::FILE* to) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
     return std::fflush(to) == 0 && written && !std::ferror(to);
+}
+
+bool print(const std::string& text, std::FILE* to) {
+    return write(localText(text), to);
 }
 
 } // namespace
@@ -40,6 +42,14 @@ bool printOut(const std::string& text) {
 
 bool printError(const std::string& text) {
     return print(text, stderr);
+}
+
+std::string localText(const std::string& text) {
+    return win1252::toQt(text).toLocal8Bit().toStdString();
+}
+
+bool printErrorBytes(const std::string& bytes) {
+    return write(bytes, stderr);
 }
 
 } // namespace plat

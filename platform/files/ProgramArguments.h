@@ -21,4 +21,9 @@ std::string argumentText(const std::string& argument);
 bool printOut(const std::string& text);
 bool printError(const std::string& text);
 
+// Windows-1252 text in the locale's encoding, as printOut writes it: a message to print with
+// printErrorBytes, with the bytes of an argument put in as they were given.
+std::string localText(const std::string& text);
+bool printErrorBytes(const std::string& bytes);
+
 } // namespace plat
