@@ -106,9 +106,11 @@ int runConversion(const std::string& file) {
     // so that a line's conversion takes some hundred times its length in memory (one of 256 KiB
     // took 60 MB): a longer line is cut, and told.
     options.maxLine = 16 * 1024;
+    // The dictionary's headwords and the genre's words are words too, though Voikko lacks some.
+    const std::shared_ptr<const Lexicon> words = checked ? markWords() : nullptr;
     // Each thread its own Voikko: one takes one caller at a time.
-    const auto makeConverter = [checked]() -> LineConverter {
-        return [dictionary = checked ? dictionaryOf(voikkoJudge()) : Dictionary{},
+    const auto makeConverter = [checked, words]() -> LineConverter {
+        return [dictionary = checked ? dictionaryOf(voikkoJudge(words)) : Dictionary{},
                 printed = std::string()](std::string_view line, LinePlace place, std::string& out) mutable {
             std::string text = lineText(line, place.first);
             // A file of a byte order mark alone holds no line.

@@ -43,7 +43,8 @@ TEST(FinnishCheckTest, AWordIsAskedAsAFinnWritesItAndNoAbbreviationPasses) {
     EXPECT_EQ(capitalised(cp("ÄÄLIÖ")), cp("Ääliö"));
 }
 
-// Voikko of a fixed list: words in lower case or capitalised as names, readings for some.
+// Voikko of a fixed list: words capitalised, as the check asks them, readings (in lower case) for
+// some.
 struct FixedVoikko : plat::SpellBackend {
     std::set<std::string> words;
     std::map<std::string, std::vector<plat::WordAnalysis>> readings;
@@ -57,7 +58,7 @@ struct FixedVoikko : plat::SpellBackend {
 
 TEST(LexiconBuildTest, EachSourceKeepsWhatItMayAndTheGenresWordsAreMarked) {
     auto voikko = std::make_shared<FixedVoikko>();
-    voikko->words = {"kala", "kalat", "kusi", "Talonen"};
+    voikko->words = {"Kala", "Kalat", "Kusi", "Talonen"};
     voikko->readings = {{"kalat", {{"kala", "nimisana", "=ppppp"}}},
                         {"talonen", {{"Talonen", "sukunimi", "=ippppppp"}}},
                         {"eu", {{"EU", "lyhenne", "=jj"}}}};
@@ -69,15 +70,20 @@ TEST(LexiconBuildTest, EachSourceKeepsWhatItMayAndTheGenresWordsAreMarked) {
     const Lexicon lexicon = buildLexicon(sources, genre, checks);
     EXPECT_EQ(lexicon.words(),
               (std::vector<std::string>{"KALA", "KALAT", "KUSETTAA", "KUSI", "RUNKKARI", "TALONEN"}));
-    const auto sourcesOf = [&](const char* w) { return lexicon.find(w)->sources; };
+    const auto sourcesOf = [&](const char* w) {
+        const WordFacts* f = lexicon.find(w);
+        return f ? f->sources : 0;
+    };
     EXPECT_EQ(sourcesOf("KALA"), Headword | WordForm);
     EXPECT_EQ(sourcesOf("KUSI"), WordForm | GenreWord);     // a stem marks a word a source holds
     EXPECT_EQ(sourcesOf("RUNKKARI"), Headword | GenreWord); // as a headword Voikko lacks
     EXPECT_EQ(sourcesOf("KUSETTAA"), GenreWord);            // the genre's own form
+    ASSERT_TRUE(lexicon.contains("KALAT"));
     const WordFacts& kalat = *lexicon.find("KALAT");
     EXPECT_TRUE(kalat.analysed);
     EXPECT_TRUE(kalat.kind.inflected);
     EXPECT_TRUE(kalat.sameWordAs(WordFacts{Headword, true, {}, 0, lemmaNumber("kala"), 0}));
+    ASSERT_TRUE(lexicon.contains("TALONEN"));
     EXPECT_TRUE(lexicon.find("TALONEN")->kind.nameOnly);
     EXPECT_FALSE(lexicon.find("KALA")->analysed);
 
@@ -141,6 +147,35 @@ TEST_F(PartnerWordsTest, TheLexiconIsKeptUntilASourceChanges) {
     const PartnerWords none = loadPartnerWords(paths, 2);
     EXPECT_FALSE(none.lexicon);
     EXPECT_FALSE(none.headwords || none.forms);
+}
+
+TEST_F(PartnerWordsTest, MarksTakeVoikkosWordsTheHeadwordsAndTheGenresButNoAbbreviation) {
+    ASSERT_TRUE(plat::Speller::available()) << "voikko-fi is not installed";
+    testing_support::writeBytes(path("fin-eng.index"), "00databaseutf8\tA\tB\nsi\tB\tC\nkallu\tD\tE\n");
+    const auto words = markWords(paths);
+    ASSERT_TRUE(words->contains("KALLU"));
+    for (const Dictionary& d : {dictionaryOf(voikkoJudge(words)), voikkoDictionary(words)}) {
+        struct Case {
+            const char* word;
+            bool isWord;
+        };
+        const Case cases[] = {
+            {"KUSI", true},      // Voikko's
+            {"TALONEN", true},   // Voikko's, as a name
+            {"KALLU", true},     // a headword Voikko lacks
+            {"RUNKKARIN", true}, // the genre's own
+            {"SI", false},       // a headword, but an abbreviation
+            {"USA", false},      // Voikko's abbreviation
+            {"XYZZY", false},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(d.isWord(c.word), c.isWord) << c.word;
+        EXPECT_TRUE(d.isGenre("RUNKKARIN"));
+        EXPECT_TRUE(d.isNameOnly("TALONEN"));
+        const auto marks = suggestionsFor(cp("SILLIÄ JA KURKKUA"), d);
+        EXPECT_EQ(marks[0].result, cp("JALLIÄ SI KURKKUA"));
+        EXPECT_EQ(marks[0].words, (std::vector<WordMark>{WordMark::No, WordMark::No, WordMark::Yes}));
+    }
 }
 
 } // namespace

@@ -161,6 +161,8 @@ private:
     struct PartnerRows;
     std::shared_ptr<PartnerRows> partnerRows_;
     velmo::WordSourcePaths wordSources_;
+    // The words the suggestions' marks take beside Voikko's.
+    std::shared_ptr<const velmo::Lexicon> markWords_;
 
     void createComponents();
     void createMenu();

@@ -41,8 +41,12 @@ void TForm1::showSuggestions() {
         return;
     const bool checked = plat::Speller::available();
     Dictionary dictionary;
-    if (checked)
-        dictionary = voikkoDictionary();
+    if (checked) {
+        // Read once, when the window first shows.
+        if (!markWords_)
+            markWords_ = markWords(wordSources_);
+        dictionary = voikkoDictionary(markWords_);
+    }
     const auto all = suggestionsFor(Edit1->Text(), dictionary);
     Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {

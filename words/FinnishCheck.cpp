@@ -19,7 +19,7 @@ std::string capitalised(const std::string& word) {
 bool FinnishCheck::isWord(const std::string& word) const {
     if (!available_ || word.empty())
         return false;
-    return backend_->accepts(plat::win1252::lower(word)) || backend_->accepts(capitalised(word));
+    return backend_->accepts(capitalised(word));
 }
 
 std::vector<Reading> FinnishCheck::readings(const std::string& word, bool* abbreviation) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Voikko asked as a Finn writes a word: the program's words are upper case, but Voikko takes an
-// all-capital word for an abbreviation (AA, SI, USA) and accepts it, so a word is asked in lower
-// case, and capitalised to pass as a name. An abbreviation never passes.
+// all-capital word for an abbreviation (AA, SI, USA) and accepts it. A word is asked capitalised,
+// as a name or the first word of a sentence is written (Voikko takes a common word so too), and
+// read in lower case. An abbreviation never passes.
 
 #include "engine/Partners.h"
 #include "platform/speller/Speller.h"

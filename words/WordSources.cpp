@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 
 namespace velmo {
 
@@ -128,6 +129,23 @@ PartnerWords loadPartnerWords(const WordSourcePaths& paths, unsigned threads) {
     return out;
 }
 
+std::shared_ptr<const Lexicon> markWords(const WordSourcePaths& paths) {
+    std::vector<std::string> headwords;
+    try {
+        headwords = readIndexHeadwords(paths.dictionaryIndex);
+    } catch (const plat::Exception&) {
+    }
+    std::vector<std::pair<std::string, WordFacts>> words;
+    WordFacts facts;
+    facts.sources = Headword;
+    for (auto& w : headwords)
+        words.emplace_back(std::move(w), facts);
+    facts.sources = GenreWord;
+    for (const auto& w : genreWords().forms())
+        words.emplace_back(w, facts);
+    return std::make_shared<const Lexicon>(std::move(words));
+}
+
 WordJudgeMaker partnerJudges() {
     return [] {
         auto check = std::make_shared<FinnishCheck>();
@@ -137,19 +155,54 @@ WordJudgeMaker partnerJudges() {
     };
 }
 
-WordJudge voikkoJudge() {
+namespace {
+
+// What was asked lately, remembered: the rules give the same result words again and again.
+template <class Value> class Recent {
+public:
+    template <class Make> const Value& get(const std::string& key, Make&& make) {
+        if (const auto at = seen_.find(key); at != seen_.end())
+            return at->second;
+        if (seen_.size() >= 4096)
+            seen_.clear();
+        return seen_.emplace(key, make()).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, Value> seen_;
+};
+
+// Voikko's word, else one of words that Voikko knows as no abbreviation.
+WordTest wordOfVoikkoOr(std::shared_ptr<const Lexicon> words, WordTest voikko, WordTest abbreviation) {
+    return [words = std::move(words), voikko = std::move(voikko), abbreviation = std::move(abbreviation),
+            seen = std::make_shared<Recent<bool>>()](const std::string& word) {
+        return seen->get(
+            word, [&] { return voikko(word) || (words && words->contains(word) && !abbreviation(word)); });
+    };
+}
+
+} // namespace
+
+WordJudge voikkoJudge(std::shared_ptr<const Lexicon> words) {
     auto check = std::make_shared<FinnishCheck>();
     WordJudge judge;
-    judge.isWord = [check](const std::string& word) { return check->isWord(word); };
-    judge.readings = [check](const std::string& word) { return check->readings(word); };
+    judge.isWord = wordOfVoikkoOr(
+        std::move(words), [check](const std::string& w) { return check->isWord(w); },
+        [check](const std::string& w) {
+            bool abbreviation = false;
+            check->readings(w, &abbreviation);
+            return abbreviation;
+        });
+    judge.readings = [check,
+                      seen = std::make_shared<Recent<std::vector<Reading>>>()](const std::string& word) {
+        return seen->get(word, [&] { return check->readings(word); });
+    };
     return judge;
 }
 
-Dictionary dictionaryOf(WordJudge judge, std::shared_ptr<const Lexicon> words) {
+Dictionary dictionaryOf(WordJudge judge) {
     Dictionary d;
-    d.isWord = [isWord = std::move(judge.isWord), words](const std::string& word) {
-        return (words && words->contains(word)) || (isWord && isWord(word));
-    };
+    d.isWord = std::move(judge.isWord);
     d.members = [readings = judge.readings](const std::string& word) {
         return membersOfReadings(word, readings(word));
     };
@@ -161,15 +214,20 @@ Dictionary dictionaryOf(WordJudge judge, std::shared_ptr<const Lexicon> words) {
 }
 
 Dictionary voikkoDictionary(std::shared_ptr<const Lexicon> words) {
+    const auto analyses = [](const std::string& word) {
+        return plat::Speller::analyze(plat::win1252::lower(word));
+    };
     WordJudge speller;
-    speller.isWord = [](const std::string& word) {
-        return plat::Speller::accepts(plat::win1252::lower(word)) ||
-               plat::Speller::accepts(capitalised(word));
-    };
-    speller.readings = [](const std::string& word) {
-        return readingsOf(plat::Speller::analyze(plat::win1252::lower(word)));
-    };
-    return dictionaryOf(std::move(speller), std::move(words));
+    speller.isWord = wordOfVoikkoOr(
+        std::move(words), [](const std::string& w) { return plat::Speller::accepts(capitalised(w)); },
+        [analyses](const std::string& w) {
+            const auto all = analyses(w);
+            return !all.empty() && std::all_of(all.begin(), all.end(), [](const plat::WordAnalysis& a) {
+                return a.wordClass == "lyhenne";
+            });
+        });
+    speller.readings = [analyses](const std::string& word) { return readingsOf(analyses(word)); };
+    return dictionaryOf(std::move(speller));
 }
 
 unsigned partnerThreads() {

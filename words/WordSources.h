@@ -48,6 +48,11 @@ std::optional<Lexicon> readDictionaryLexicon(const std::string& path = Dictionar
 // The program's list of the genre's words.
 const GenreWords& genreWords();
 
+// The words the marks take beside Voikko's: the dictionary's headwords and the genre's own forms
+// (each read as it is, not judged: a word that Voikko knows only as an abbreviation is no word
+// even so).
+std::shared_ptr<const Lexicon> markWords(const WordSourcePaths& paths = {});
+
 // The judges of a search, one a thread: Voikko's readings of words the lexicons have not analysed
 // (the list's). A result word must be a word of the lexicons: what Voikko alone takes is mostly
 // its own derivation (PÖDYLLINEN) or a compound no one uses (KUHAMÄKI), which outnumber the
@@ -55,16 +60,15 @@ const GenreWords& genreWords();
 WordJudgeMaker partnerJudges();
 
 // The word check and the readings of a Voikko of its own (FinnishCheck), for the thread that
-// makes it.
-WordJudge voikkoJudge();
+// makes it: a word is Voikko's, or one of words (markWords) that Voikko knows as no abbreviation.
+WordJudge voikkoJudge(std::shared_ptr<const Lexicon> words = nullptr);
 
-// A judge as the rules' dictionary: a word is a word when the judge takes it or words (a lexicon,
-// when given) holds it; the genre's words by their list, compounds' members and names from the
-// readings. One of voikkoJudge's serves one thread.
-Dictionary dictionaryOf(WordJudge judge, std::shared_ptr<const Lexicon> words = nullptr);
+// A judge as the rules' dictionary: the word check, the genre's words by their list, compounds'
+// members and names from the readings. One of voikkoJudge's serves one thread.
+Dictionary dictionaryOf(WordJudge judge);
 
-// The program's own Voikko (its readings remembered), asked as a Finn writes a word, as the
-// rules' dictionary. Unavailable without voikko-fi: check first.
+// The program's own Voikko (its readings remembered) as the rules' dictionary, its word check as
+// voikkoJudge's. Unavailable without voikko-fi: check first.
 Dictionary voikkoDictionary(std::shared_ptr<const Lexicon> words = nullptr);
 
 // How many threads a search takes: the checks are independent, and a few cores make a search of a
