@@ -43,6 +43,8 @@ enum WordSource : std::uint8_t {
     ListWord = 4,
     // One of the genre's words: rude, bodily, slang.
     GenreWord = 8,
+    // A form of a headword (KIRJOISSA of KIRJA): of a common word.
+    HeadwordForm = 16,
 };
 
 struct WordFacts {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <barrier>
 #include <map>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -60,6 +61,14 @@ std::uint64_t tailKey(std::size_t headLength, std::string_view rest) {
         h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
     return h;
+}
+
+// A word's last three letters, the vowels of harmony as back ones: the ending of its case.
+std::string endingOf(std::string_view word) {
+    std::string end(word.substr(word.size() > 3 ? word.size() - 3 : 0));
+    for (char& c : end)
+        c = toBack(c);
+    return end;
 }
 
 // How many times a word's first vowel stands at its head, and where its onset ends.
@@ -169,6 +178,9 @@ public:
                              : kindOfReadings(*words[i], readings(*words[i]));
         }
         p.partnerSources = known(p.word).facts.sources;
+        p.endingFits = !wordInflected() || endingOf(p.word) == endingOf(word_);
+        // For variety alone: not worth an analysis of its own.
+        p.partnerLemma = known(p.word).facts.lemma;
         const WordFacts x = forms(first), y = forms(second);
         return x.lemma == 0 || y.lemma == 0 || !x.sameWordAs(forms(p.word)) || !y.sameWordAs(forms(word_));
     }
@@ -197,6 +209,14 @@ private:
             k.word = k.inLexicon || (judge_.isWord && judge_.isWord(w));
         }
         return at->second;
+    }
+
+    bool wordInflected() {
+        if (!inflected_)
+            inflected_ = known(word_).facts.analysed || !judge_.readings
+                             ? known(word_).facts.kind.inflected
+                             : kindOfReadings(word_, readings(word_)).inflected;
+        return *inflected_;
     }
 
     // The word's base forms, from the lexicons or the readings.
@@ -241,6 +261,7 @@ private:
     char headVowel_ = '\0';
     Dictionary dictionary_;
     std::unordered_map<std::string, Known> known_;
+    std::optional<bool> inflected_;
     std::unordered_map<std::string, std::vector<Reading>> readings_;
 };
 
@@ -257,11 +278,12 @@ auto qualityKey(const Partner& p) {
     const auto [first, second] = resultWords(p.result);
     const int inList =
         countOf(p.sources[0] & ListWord, p.sources[1] & ListWord) + ((p.partnerSources & ListWord) != 0);
-    return std::make_tuple(countOf(p.kinds[0].inflected, p.kinds[1].inflected),
-                           countOf(p.kinds[0].nameOnly, p.kinds[1].nameOnly),
-                           countOf(p.kinds[0].compound, p.kinds[1].compound),
-                           countOf(!ofUsualLength(first), !ofUsualLength(second)), -inList,
-                           -countOf(p.sources[0] & Headword, p.sources[1] & Headword));
+    const auto common = [](std::uint8_t s) { return (s & (Headword | HeadwordForm)) != 0; };
+    return std::make_tuple(
+        !p.endingFits, -countOf(common(p.sources[0]), common(p.sources[1])) - common(p.partnerSources),
+        countOf(p.kinds[0].inflected, p.kinds[1].inflected),
+        countOf(p.kinds[0].nameOnly, p.kinds[1].nameOnly), countOf(p.kinds[0].compound, p.kinds[1].compound),
+        countOf(!ofUsualLength(first), !ofUsualLength(second)), -inList);
 }
 
 // Apt's tiers: the genre's words, then results in real use, then those of the word check alone.
@@ -285,37 +307,51 @@ int letterRank(char c) {
 }
 
 void sortApt(std::vector<Partner>& partners) {
-    struct Entry {
+    struct Ranked {
         int tier;
-        std::size_t round;
+        decltype(qualityKey(partners.front())) quality;
+        std::string first;
         std::size_t at;
+        std::size_t round = 0;
     };
-    std::vector<std::size_t> order(partners.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    const auto better = [&](std::size_t a, std::size_t b) {
-        const Partner &x = partners[a], &y = partners[b];
-        return std::make_tuple(tierOf(x), qualityKey(x), std::string_view(x.word)) <
-               std::make_tuple(tierOf(y), qualityKey(y), std::string_view(y.word));
-    };
-    std::sort(order.begin(), order.end(), better);
-    // Variety: the best of each first result word, then the second best of each, and so on.
-    std::vector<Entry> entries;
-    entries.reserve(order.size());
-    std::map<std::pair<int, std::string>, std::size_t> seen;
-    for (std::size_t rank = 0; rank < order.size(); ++rank) {
-        const Partner& p = partners[order[rank]];
-        const int tier = tierOf(p);
-        const std::size_t round = seen[{tier, resultWords(p.result).first}]++;
-        entries.push_back({tier, round, order[rank]});
+    std::vector<Ranked> ranked;
+    ranked.reserve(partners.size());
+    for (std::size_t i = 0; i < partners.size(); ++i)
+        ranked.push_back(
+            {tierOf(partners[i]), qualityKey(partners[i]), resultWords(partners[i].result).first, i});
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        return std::tie(a.tier, a.quality, partners[a.at].word) <
+               std::tie(b.tier, b.quality, partners[b.at].word);
+    });
+    // Variety: the best of each first result word, then the second best of each, and so on; within
+    // one first word, the forms of one partner (HASSU, HASSUA, HASSUJA) after the others.
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    std::unordered_map<std::string, std::size_t> formsSeen;
+    std::vector<std::size_t> formRound(ranked.size());
+    for (std::size_t r = 0; r < ranked.size(); ++r) {
+        const Partner& p = partners[ranked[r].at];
+        const std::string group = std::to_string(ranked[r].tier) + " " + ranked[r].first;
+        const std::string form =
+            group + " " + (p.partnerLemma != 0 ? std::to_string(p.partnerLemma) : "=" + p.word);
+        formRound[r] = formsSeen[form]++;
+        groups[group].push_back(r);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.tier, a.round) < std::tie(b.tier, b.round);
+    for (auto& [group, members] : groups) {
+        std::stable_sort(members.begin(), members.end(),
+                         [&](std::size_t a, std::size_t b) { return formRound[a] < formRound[b]; });
+        for (std::size_t k = 0; k < members.size(); ++k)
+            ranked[members[k]].round = k;
+    }
+    std::vector<std::size_t> order(ranked.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(ranked[a].tier, ranked[a].round) < std::tie(ranked[b].tier, ranked[b].round);
     });
     std::vector<Partner> sorted;
     sorted.reserve(partners.size());
-    for (const Entry& e : entries)
-        sorted.push_back(std::move(partners[e.at]));
+    for (std::size_t r : order)
+        sorted.push_back(std::move(partners[ranked[r].at]));
     partners = std::move(sorted);
 }
 

@@ -42,8 +42,12 @@ struct Partner {
     // all: one that no lexicon holds is a word to the word check alone.
     std::uint8_t sources[2] = {0, 0};
     bool inLexicon[2] = {false, false};
-    // The sources that hold the partner itself.
+    // The sources that hold the partner itself, and the number of its base form (0: not known).
     std::uint8_t partnerSources = 0;
+    std::uint32_t partnerLemma = 0;
+    // For an inflected word: whether the partner's ending is the word's (KURKUSSA, PÖYDÄSSÄ), so
+    // that the pair's words stand in one case. Always for a word in its base form.
+    bool endingFits = true;
 
     // Whether a result word is one of the genre's words.
     bool genre() const { return ((sources[0] | sources[1]) & GenreWord) != 0; }

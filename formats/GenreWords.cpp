@@ -62,6 +62,12 @@ GenreWords::GenreWords(std::string_view text, std::vector<std::size_t>* badLines
         if (counts && word.find('-') == std::string::npos)
             forms_.push_back(plat::win1252::upper(word));
     std::sort(forms_.begin(), forms_.end());
+    bases_ = forms_;
+    for (const auto& [stem, counts] : stems_)
+        if (counts && stem.find('-') == std::string::npos)
+            bases_.push_back(plat::win1252::upper(stem));
+    std::sort(bases_.begin(), bases_.end());
+    bases_.erase(std::unique(bases_.begin(), bases_.end()), bases_.end());
 }
 
 bool GenreWords::holds(std::string_view word) const {

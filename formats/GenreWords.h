@@ -27,13 +27,16 @@ public:
     bool holds(std::string_view word) const;
     // The forms that count as they are (upper case): words of the genre, whatever list holds them.
     const std::vector<std::string>& forms() const { return forms_; }
+    // The entries that count, exact forms and stems alike (upper case): what the genre's other
+    // forms are made of.
+    const std::vector<std::string>& bases() const { return bases_; }
     bool empty() const { return exact_.empty() && stems_.empty(); }
 
 private:
     // Lower case; true where the entry counts, false for an exception.
     std::unordered_map<std::string, bool> exact_, stems_;
     std::size_t longestStem_ = 0;
-    std::vector<std::string> forms_;
+    std::vector<std::string> forms_, bases_;
 };
 
 } // namespace velmo

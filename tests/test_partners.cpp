@@ -319,7 +319,7 @@ TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
     partners[5].sources[1] = ListWord;
     partners[8].sources[0] = partners[8].sources[1] = Headword;
     arrangePartners(partners);
-    EXPECT_EQ(orderOf(partners), "FIEGLDJBKCHA");
+    EXPECT_EQ(orderOf(partners), "IFEGLDJBKCHA");
 }
 
 TEST(PartnerRankingTest, TheGenresWordsComeFirstThenWordsInRealUse) {
@@ -354,6 +354,51 @@ TEST(PartnerRankingTest, EachFirstResultWordGivesItsBestBeforeAnyGivesItsSecond)
     // The best of each first result word (VINHA's A, KANA's E, SALI's F), then the second best of
     // each, and so on.
     EXPECT_EQ(orderOf(partners), "AEFGDBC");
+}
+
+TEST(PartnerRankingTest, FormsOfOnePartnerComeAfterTheOthersOfTheirFirstResultWord) {
+    std::vector<Partner> partners = {
+        partner("HASSU", "HAUDALLA PÖSSY"),
+        partner("HASSUA", "HAUDALLA PÖSSYÄ"),
+        partner("KASSI", "KAUDALLA PÖSSI"),
+        partner("HALUTTAA", "HAUDALLA PÖLYTTÄÄ", WordKind{true, false, false}),
+    };
+    partners[0].partnerLemma = partners[1].partnerLemma = lemmaNumber("hassu");
+    partners[2].partnerLemma = lemmaNumber("kassi");
+    partners[3].partnerLemma = lemmaNumber("haluttaa");
+    arrangePartners(partners);
+    std::vector<std::string> order;
+    for (const auto& p : partners)
+        order.push_back(p.word);
+    EXPECT_EQ(order, (std::vector<std::string>{"HASSU", "KASSI", "HALUTTAA", "HASSUA"}));
+}
+
+TEST(PartnerSearchFactsTest, AnInflectedWordsPartnersOfItsEndingComeFirst) {
+    const auto form = [](const char* lemma, bool inflected) {
+        WordFacts f;
+        f.sources = WordForm;
+        f.analysed = true;
+        f.kind.inflected = inflected;
+        f.lemma = lemmaNumber(lemma);
+        return f;
+    };
+    const Lexicon lexicon({{"KISSASSA", form("kissa", true)},
+                           {"VERKKO", form("verkko", false)},
+                           {"VERKOSSA", form("verkko", true)},
+                           {"VESSASSA", form("vessa", true)},
+                           {"KIRKKO", form("kirkko", false)},
+                           {"KIRKOSSA", form("kirkko", true)}});
+    Words none{};
+    auto partners = findPartners("KISSASSA", {&lexicon}, none.maker());
+    arrangePartners(partners);
+    // VERKKO gives VESSASSA KIRKKO, a base form; VERKOSSA gives VESSASSA KIRKOSSA, both words in
+    // the word's case.
+    EXPECT_EQ(orderOf(partners), "VERKOSSAVERKKO");
+    // A word in its base form takes base forms first.
+    auto bases = findPartners("KIRKKO", {&lexicon}, none.maker());
+    arrangePartners(bases);
+    ASSERT_FALSE(bases.empty());
+    EXPECT_TRUE(bases.front().endingFits);
 }
 
 TEST(PartnerRankingTest, OrdersAndFilters) {

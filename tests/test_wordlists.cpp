@@ -47,6 +47,7 @@ TEST(GenreWordsTest, ExactFormsDecideBeforeStemsAndTheLongestStemDecides) {
     for (const Case& c : cases)
         EXPECT_EQ(genre.holds(cp(c.word)), c.holds) << c.word;
     EXPECT_EQ(genre.forms(), (std::vector<std::string>{"KUSETTAA", cp("PÖLY"), "UKKOSET"}));
+    EXPECT_EQ(genre.bases(), (std::vector<std::string>{"KUSETTAA", "PERSE", cp("PÖLY"), "UKKO", "UKKOSET"}));
 }
 
 Lexicon sample() {

@@ -93,6 +93,22 @@ TEST(LexiconBuildTest, EachSourceKeepsWhatItMayAndTheGenresWordsAreMarked) {
               (std::vector<std::string>{"EU", "KALA", "KUSETTAA", "RUNKKARI"}));
 }
 
+TEST(LexiconBuildTest, TheGenresStemsGiveTheFormsVoikkoTakesAndFormsOfHeadwordsAreCommon) {
+    auto voikko = std::make_shared<FixedVoikko>();
+    voikko->words = {"Kulliin", "Kullia", "Kala", "Kalat"};
+    voikko->readings = {{"kalat", {{"kala", "nimisana", "=ppppp"}}},
+                        {"kala", {{"kala", "nimisana", "=pppp"}}}};
+    std::vector<FinnishCheck> checks{FinnishCheck(voikko)};
+    LexiconSources sources;
+    sources.headwords = {"KALA"};
+    sources.forms = {"KALAT"};
+    const Lexicon lexicon = buildLexicon(sources, GenreWords("kulli*\n!kullia\n"), checks);
+    // KULLIIN and KULLIA are forms Voikko takes, KULLIT one it does not; KULLIA is an exception.
+    EXPECT_EQ(lexicon.words(), (std::vector<std::string>{"KALA", "KALAT", "KULLIIN"}));
+    EXPECT_EQ(lexicon.find("KULLIIN")->sources, GenreWord);
+    EXPECT_EQ(lexicon.find("KALAT")->sources, WordForm | HeadwordForm);
+}
+
 class PartnerWordsTest : public ::testing::Test, protected testing_support::TempFolder {
 protected:
     void SetUp() override {

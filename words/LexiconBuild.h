@@ -20,8 +20,9 @@ struct LexiconSources {
 };
 
 // Each word held by the sources that take it: a form only when the check takes it, a headword or
-// a form the genre's list holds as it is unless it is an abbreviation. Each is analysed, and the
-// genre's words are marked (a stem marks only a word some source holds). checks: one a thread,
+// a form the genre's list holds as it is unless it is an abbreviation; a stem of the genre's list
+// with a common ending when the check takes it. Each is analysed, and the genre's words are
+// marked (a stem marks only a word some source holds or the check takes). checks: one a thread,
 // each used by its thread alone; without a check that is available no form is taken and nothing
 // is analysed.
 Lexicon buildLexicon(const LexiconSources& sources, const GenreWords& genre,

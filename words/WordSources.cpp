@@ -25,8 +25,9 @@ const char* const DictionaryIndexPath = "/usr/share/dictd/freedict-fin-eng.index
 
 namespace {
 
-// Raised whenever what the lexicon holds of a word, or how it is judged, changes.
-constexpr const char* kLexiconFormat = "sanasto 1";
+// Raised whenever what the lexicon holds of a word, or how it is made or judged, changes: another
+// program's lexicon is no cache of this one's.
+constexpr const char* kLexiconFormat = "sanasto 3";
 
 std::vector<Reading> readingsOf(std::vector<plat::WordAnalysis> analyses) {
     std::vector<Reading> readings;
