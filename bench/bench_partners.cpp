@@ -1,9 +1,10 @@
-// Partner search of one word as the window and velmo2 --parit run it: every head and candidate of
-// the installed word list checked by Voikko on the search's threads, then ranked. Each search is
-// cold (Voikkos of its own, nothing remembered from the word before) and timed on its own; p50 and
-// the slowest over 50 words are reported in milliseconds. Reading the word list, done once, is
-// timed apart. Then typing in the window while the searches run: each word typed at a brisk
-// typist's pace, its partners waited for, every keystroke and every loop pass timed.
+// Partner search of one word as the window and velmo2 --parit run it, on the installed word lists:
+// velmo2 --parit as a whole process (its lexicon read back from the user's cache, which the first
+// run makes) for 50 common words, p50 and the slowest in milliseconds and the peak memory; the
+// search alone in this process (its judges made beforehand, as the window keeps them); reading the
+// lexicon back and making it anew. Then typing in the window while the searches run: each word
+// typed at a brisk typist's pace, its partners waited for, every keystroke and every loop pass
+// timed.
 
 #include "BenchWindow.h"
 #include "FinnishWords.h"
@@ -12,22 +13,28 @@
 #include "platform/Menu.h"
 #include "platform/ToolWindow.h"
 #include "platform/speller/Speller.h"
+#include "platform/text/Win1252.h"
 #include "words/WordSources.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fcntl.h>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 using bench_support::kFinnishWords;
 
 const velmo::Lexicon* dictionary() {
-    static const std::optional<velmo::Lexicon> lexicon = velmo::readDictionaryLexicon();
-    return lexicon ? &*lexicon : nullptr;
+    static const velmo::PartnerWords words = velmo::loadPartnerWords();
+    return words.lexicon.get();
 }
 
 void report(benchmark::State& state, std::vector<double>& ms) {
@@ -39,18 +46,65 @@ void report(benchmark::State& state, std::vector<double>& ms) {
     state.counters["max_ms"] = ms.back();
 }
 
+// velmo2 --parit WORD from its start to its end, the output read as a shell reads it.
+void BM_PartnersCommand(benchmark::State& state) {
+    if (!dictionary() || !plat::Speller::available()) {
+        state.SkipWithError("no word lists or no Voikko (voikko-fi)");
+        return;
+    }
+    std::vector<double> ms;
+    long peakKilobytes = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string word =
+            plat::win1252::toQt(kFinnishWords[i++ % std::size(kFinnishWords)]).toStdString();
+        const auto start = std::chrono::steady_clock::now();
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execl(VELMO2_EXECUTABLE, VELMO2_EXECUTABLE, "--parit", word.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char buffer[1 << 16];
+        while (read(out[0], buffer, sizeof buffer) > 0) {
+        }
+        close(out[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("velmo2 --parit failed");
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
+    report(state, ms);
+}
+BENCHMARK(BM_PartnersCommand)->Iterations(std::size(kFinnishWords))->Unit(benchmark::kMillisecond);
+
 void BM_PartnerSearch(benchmark::State& state) {
     const velmo::Lexicon* lexicon = dictionary();
     if (!lexicon || !plat::Speller::available()) {
-        state.SkipWithError("no word list (dict-freedict-fin-eng) or no Voikko (voikko-fi)");
+        state.SkipWithError("no word lists or no Voikko (voikko-fi)");
         return;
     }
+    std::vector<velmo::WordJudge> judges;
+    for (unsigned t = 0; t < velmo::partnerThreads(); ++t)
+        judges.push_back(velmo::partnerJudges()());
     std::vector<double> ms;
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto partners = velmo::findPartners(kFinnishWords[i++ % std::size(kFinnishWords)], {lexicon},
-                                            velmo::partnerJudges(), velmo::partnerThreads());
+        auto partners = velmo::findPartners(kFinnishWords[i++ % std::size(kFinnishWords)], {lexicon}, judges);
         velmo::arrangePartners(partners);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -62,15 +116,31 @@ void BM_PartnerSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_PartnerSearch)->Iterations(std::size(kFinnishWords))->Unit(benchmark::kMillisecond);
 
-void BM_ReadWordList(benchmark::State& state) {
+// The lexicon read back from the cache, as every start after the first reads it.
+void BM_ReadLexicon(benchmark::State& state) {
     std::size_t words = 0;
     for (auto _ : state) {
-        const auto lexicon = velmo::readDictionaryLexicon();
-        words = lexicon ? lexicon->words().size() : 0;
+        const auto lexicon = velmo::loadPartnerWords().lexicon;
+        words = lexicon ? lexicon->size() : 0;
     }
     state.counters["words"] = static_cast<double>(words);
 }
-BENCHMARK(BM_ReadWordList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLexicon)->Unit(benchmark::kMillisecond);
+
+// The lexicon made anew, as the first start makes it: every form judged, in a cache folder of
+// its own.
+void BM_MakeLexicon(benchmark::State& state) {
+    const QTemporaryDir cache;
+    velmo::WordSourcePaths paths;
+    std::size_t words = 0;
+    for (auto _ : state) {
+        paths.cacheFolder = cache.filePath(QString::number(state.iterations())).toStdString();
+        const auto lexicon = velmo::loadPartnerWords(paths).lexicon;
+        words = lexicon ? lexicon->size() : 0;
+    }
+    state.counters["words"] = static_cast<double>(words);
+}
+BENCHMARK(BM_MakeLexicon)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The partner rows are in once the line of a search under way has gone.
 bool searching(TForm1& f) {

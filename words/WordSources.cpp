@@ -54,6 +54,8 @@ std::string cacheKey(const WordSourcePaths& paths, bool checked) {
     if (const char* voikkoPath = std::getenv("VOIKKO_DICTIONARY_PATH"))
         key += std::string("VOIKKO_DICTIONARY_PATH ") + voikkoPath + "\n";
     key += std::string(kGenreWordsText, kGenreWordsText_SIZE);
+    // A program built anew may make its lexicon otherwise, though it forgot to raise the format.
+    key += identityOf("/proc/self/exe");
     return key;
 }
 
