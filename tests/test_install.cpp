@@ -154,15 +154,18 @@ TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
 
     const Outcome depends = run("dpkg-deb", {"-f", deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    // What the window cannot start without.
     for (const char* package :
-         {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core", "qt6-qpa-plugins", "libvoikko1",
-          "voikko-fi", "dict-freedict-fin-eng", "libcups2", "qt6-translations-l10n"})
+         {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core", "qt6-qpa-plugins"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
-    // The word forms are welcome, not needed: the program copes without them.
-    EXPECT_EQ(depends.output.find("tesseract"), std::string::npos) << depends.output;
+    // What the program copes without, saying so where it is missed.
     const Outcome recommends = run("dpkg-deb", {"-f", deb, "Recommends"});
     ASSERT_EQ(recommends.exitCode, 0) << recommends.output;
-    EXPECT_EQ(recommends.output, "tesseract-ocr-fin\n");
+    EXPECT_EQ(
+        recommends.output,
+        "libvoikko1, voikko-fi, dict-freedict-fin-eng, tesseract-ocr-fin, libcups2, qt6-translations-l10n\n");
+    for (const char* package : {"voikko", "freedict", "tesseract", "translations"})
+        EXPECT_EQ(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
 }
 
 // A packager's build: without the tests it asks for none of their libraries (each disabled
