@@ -122,6 +122,9 @@ std::optional<Lexicon> lexiconOfCacheBytes(std::string_view bytes, std::string_v
                    static_cast<std::uint32_t>(byte(i + 2)) << 16 |
                    static_cast<std::uint32_t>(byte(i + 3)) << 24;
         };
+        // Bits this format has no meaning for are damage.
+        if ((byte(1) & ~(Analysed | Inflected | NameOnly | Compound)) != 0 || byte(3) != 0)
+            return std::nullopt;
         f.sources = byte(0);
         f.analysed = byte(1) & Analysed;
         f.kind = {(byte(1) & Inflected) != 0, (byte(1) & NameOnly) != 0, (byte(1) & Compound) != 0};

@@ -2,14 +2,14 @@
 # Builds the libFuzzer harnesses of fuzz/ with clang under ASan and UBSan (build-fuzz/) and runs
 # them side by side, each for the given seconds (30 unless told) from the committed seed corpus
 # (fuzz/corpus/<harness>) and its own growing corpus (build-fuzz/corpus/<harness>).
-# Usage: bash tools/fuzz.sh [seconds] [harness...]   harnesses: listfile transform win1252 rowstore wordforms
+# Usage: bash tools/fuzz.sh [seconds] [harness...]   harnesses: listfile transform win1252 rowstore wordforms wordlists
 # Exits non-zero on a finding; the input that found it is build-fuzz/crash-<harness>-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(listfile transform win1252 rowstore wordforms)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(listfile transform win1252 rowstore wordforms wordlists)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVELMO_FUZZ=ON -DVELMO_WERROR=ON >/dev/null
