@@ -243,7 +243,7 @@ private:
             return k.facts.member > 0 ? std::vector<std::size_t>{k.facts.member} : std::vector<std::size_t>{};
         if (w == word_)
             return membersOfReadings(w, readings(w));
-        for (std::size_t k = 3; k + 4 <= w.size(); ++k) {
+        for (std::size_t k = 3; k + 3 <= w.size(); ++k) {
             const std::string_view rest = std::string_view(w).substr(k);
             if (!harmonyCanChange(rest, headVowel_))
                 break;
@@ -273,17 +273,19 @@ int countOf(bool a, bool b) {
     return static_cast<int>(a) + static_cast<int>(b);
 }
 
-// Within a tier of Apt: base forms, common words, names, compounds, usual lengths, the list's words.
+// Within a tier of Apt: an inflected word's ending, the list's words, common words, base forms,
+// names, compounds, usual lengths.
 auto qualityKey(const Partner& p) {
     const auto [first, second] = resultWords(p.result);
     const int inList =
         countOf(p.sources[0] & ListWord, p.sources[1] & ListWord) + ((p.partnerSources & ListWord) != 0);
     const auto common = [](std::uint8_t s) { return (s & (Headword | HeadwordForm)) != 0; };
-    return std::make_tuple(
-        !p.endingFits, -countOf(common(p.sources[0]), common(p.sources[1])) - common(p.partnerSources),
-        countOf(p.kinds[0].inflected, p.kinds[1].inflected),
-        countOf(p.kinds[0].nameOnly, p.kinds[1].nameOnly), countOf(p.kinds[0].compound, p.kinds[1].compound),
-        countOf(!ofUsualLength(first), !ofUsualLength(second)), -inList);
+    return std::make_tuple(!p.endingFits, -inList,
+                           -countOf(common(p.sources[0]), common(p.sources[1])) - common(p.partnerSources),
+                           countOf(p.kinds[0].inflected, p.kinds[1].inflected),
+                           countOf(p.kinds[0].nameOnly, p.kinds[1].nameOnly),
+                           countOf(p.kinds[0].compound, p.kinds[1].compound),
+                           countOf(!ofUsualLength(first), !ofUsualLength(second)));
 }
 
 // Apt's tiers: the genre's words, then results in real use, then those of the word check alone.

@@ -87,8 +87,10 @@ std::vector<Partner> findPartners(const std::string& word, const std::vector<con
 enum class PartnerOrder {
     // "osuvin": results with the genre's words first, then those whose words are in real use (the
     // lexicons hold them) before those the word check alone knows; within each, the best partner
-    // of each first result word first, then the second best of each, and so on; best by base
-    // forms, common words, names, compounds, words of 5 to 10 letters, the list's words.
+    // of each first result word first, then the second best of each, and so on (a partner's other
+    // forms after the others); best by the ending (an inflected word's partners of its ending),
+    // the list's words, common words (the dictionary's and their forms), base forms, names,
+    // compounds, words of 5 to 10 letters.
     Apt,
     // "lyhin": the shortest results first, then as Apt.
     Shortest,

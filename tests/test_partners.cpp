@@ -206,12 +206,27 @@ TEST_F(PartnerSearchTest, EachResultWordGetsItsKind) {
 }
 
 TEST(PartnerCarefulRuleTest, ResultsAreTheCarefulRulesWithCompoundsAndLongHeads) {
-    // APUKOULU's second member keeps its harmony; VIINA's long head gives KOINA where KOONA is none.
-    Words words{"ALLIN", "HÄPYKOULU", "HÄPYKÖYLY", "KOINA", "VISKI", "KOULU"};
-    words.read("APUKOULU", {{"apukoulu", "nimisana", "=ppp=ppppp"}});
-    const Lexicon lexicon(cps({"APUKOULU", "KOULU", "KOSKI", "PUU"}));
-    const auto compounds = resultsOf(findPartners(cp("HÄLLIN"), {&lexicon}, words.maker()));
-    EXPECT_EQ(compounds.at("APUKOULU"), cp("ALLIN HÄPYKOULU"));
+    // A compound's later member keeps its harmony; VIINA's long head gives KOINA where KOONA is
+    // none.
+    Words words{"ALLIN", "HÄPYKOULU", "HÄPYKÖYLY", "HÄPYKUPU", "HÄLÄOVI", "KOINA", "VISKI", "KOULU"};
+    struct CompoundCase {
+        const char* candidate;
+        const char* structure;
+        const char* result;
+    };
+    const CompoundCase compounds[] = {
+        {"APUKOULU", "=ppp=ppppp", "ALLIN HÄPYKOULU"},
+        {"APUKUPU", "=ppp=pppp", "ALLIN HÄPYKUPU"}, // a member of four letters, U its one back vowel
+        {"ALAOVI", "=ppp=ppp", "ALLIN HÄLÄOVI"},    // a member that begins with a vowel, of three
+    };
+    for (const auto& c : compounds)
+        words.read(c.candidate, {{cp(c.candidate), "nimisana", c.structure}});
+    const Lexicon lexicon(cps({"APUKOULU", "KOULU", "APUKUPU", "KUPU", "ALAOVI", "OVI", "KOSKI", "PUU"}));
+    const auto found = resultsOf(findPartners(cp("HÄLLIN"), {&lexicon}, words.maker()));
+    for (const auto& c : compounds) {
+        ASSERT_TRUE(found.count(c.candidate)) << c.candidate;
+        EXPECT_EQ(found.at(c.candidate), cp(c.result)) << c.candidate;
+    }
     const auto longHeads = resultsOf(findPartners("VIINA", {&lexicon}, words.maker()));
     EXPECT_EQ(longHeads.at("KOSKI"), "KOINA VISKI");
     // A candidate whose end is no word of the lexicons is taken as one member, unanalysed.
@@ -319,7 +334,7 @@ TEST(PartnerRankingTest, EachPreferenceOrdersTheRestAlike) {
     partners[5].sources[1] = ListWord;
     partners[8].sources[0] = partners[8].sources[1] = Headword;
     arrangePartners(partners);
-    EXPECT_EQ(orderOf(partners), "IFEGLDJBKCHA");
+    EXPECT_EQ(orderOf(partners), "FIEGLDJBKCHA");
 }
 
 TEST(PartnerRankingTest, TheGenresWordsComeFirstThenWordsInRealUse) {

@@ -244,6 +244,8 @@ TEST_F(PartnerWindowTest, TheListsWordsArePartnersToo) {
     // Not in the word list, but in the user's.
     ASSERT_GE(rowOf("KERTOA"), ruleRows);
     EXPECT_EQ(drawn(rowOf("KERTOA"), 1), "KELTA IRTOA");
+    // Before KESKEN, a headword that gives KELTA too: the list's own words first.
+    EXPECT_LT(rowOf("KERTOA"), rowOf("KESKEN"));
     // A row added later is there for the next word.
     f.Edit1->SetText("KITARA JUTTU");
     ASSERT_TRUE(press(f.BitBtn2));
