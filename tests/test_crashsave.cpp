@@ -7,6 +7,7 @@
 
 #include "formats/ListFile.h"
 #include "platform/files/FileReplace.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,11 +33,6 @@
 extern char** environ;
 
 namespace {
-
-std::string readRaw(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The two lists the child writes, built as it builds them.
 std::string list(char letter, int rows) {
@@ -116,7 +112,7 @@ void killSaves(const std::string& file, const char* user, const std::vector<std:
         ASSERT_EQ(read(fromChild[0], &reaped, 1), 1) << "the saver was not reaped";
         ++tally.kills;
 
-        const std::string now = readRaw(file);
+        const std::string now = testing_support::readBytes(file);
         const auto whole = std::find(wholeLists.begin(), wholeLists.end(), now);
         ASSERT_TRUE(whole != wholeLists.end())
             << "after kill " << tally.kills << " the file holds " << now.size() << " bytes, no list whole";
@@ -295,7 +291,7 @@ TEST(CrashSave, SaversRacingOverOneFileLeaveItWholeAndSayTrue) {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4) || reads < 200) {
         // The file as any reader meets it: the first row names the save, the rest is its list.
-        const std::string now = readRaw(file);
+        const std::string now = testing_support::readBytes(file);
         const std::size_t space = now.find(' '), end = now.find("\r\n");
         ASSERT_TRUE(now.starts_with("#") && space < end && end != std::string::npos)
             << now.size() << " bytes";

@@ -2,6 +2,7 @@
 // the list, and the same failures met through the window's Save.
 
 #include "support/FormFixture.h"
+#include "support/TempFolder.h"
 #include "support/Throws.h"
 
 #include "formats/ListFile.h"
@@ -38,25 +39,8 @@ namespace {
 
 using testing_support::messageOf;
 
-std::string readRaw(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeRaw(const std::string& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << file;
-}
-
-class FileReplaceTest : public ::testing::Test {
+class FileReplaceTest : public ::testing::Test, protected TempFolder {
 protected:
-    QTemporaryDir dir;
-    std::string folder = dir.path().toStdString();
-
-    std::string path(const std::string& name) const { return folder + "/" + name; }
     void TearDown() override {
         EXPECT_FALSE(plat::fileops::dropNextFailure()) << "an injected failure was never met";
     }
@@ -136,10 +120,10 @@ TEST_F(FileReplaceTest, EveryFailingStepKeepsTheOldFile) {
     const std::string old = "OLD ROW\r\nOTHER ROW\r\n";
     for (const StepCase& c : kStepCases) {
         SCOPED_TRACE(c.what);
-        writeRaw(file, old);
+        writeBytes(file, old);
         plat::fileops::setNextFailure(c.step, c.error);
         EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "NEW\r\n"); }), plat::format(c.message, file));
-        EXPECT_EQ(readRaw(file), old);
+        EXPECT_EQ(readBytes(file), old);
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 
         // A new file: nothing is left where none was.
@@ -153,7 +137,7 @@ TEST_F(FileReplaceTest, EveryFailingStepKeepsTheOldFile) {
 
         // The failure was one call's: the next save goes through.
         plat::replaceFile(file, "NEW\r\n");
-        EXPECT_EQ(readRaw(file), "NEW\r\n");
+        EXPECT_EQ(readBytes(file), "NEW\r\n");
     }
 }
 
@@ -163,16 +147,16 @@ TEST_F(FileReplaceTest, AShortWriteGoesOnWhereItStopped) {
     const std::string text = "AAAA BBBB\r\nCCCC DDDD\r\nEEEE FFFF\r\n";
     for (const std::size_t bytes : {std::size_t(1), std::size_t(7), text.size() - 1}) {
         SCOPED_TRACE(bytes);
-        writeRaw(file, "OLD\r\n");
+        writeBytes(file, "OLD\r\n");
         plat::fileops::setNextShortWrite(bytes);
         plat::replaceFile(file, text);
-        EXPECT_EQ(readRaw(file), text);
+        EXPECT_EQ(readBytes(file), text);
     }
     // Nothing written at all: the disk is full.
-    writeRaw(file, "OLD\r\n");
+    writeBytes(file, "OLD\r\n");
     plat::fileops::setNextShortWrite(0);
     EXPECT_EQ(messageOf([&] { plat::replaceFile(file, text); }), "Stream write error");
-    EXPECT_EQ(readRaw(file), "OLD\r\n");
+    EXPECT_EQ(readBytes(file), "OLD\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 
@@ -180,39 +164,39 @@ TEST_F(FileReplaceTest, AFileSystemThatCannotExchangeNamesStillSaves) {
     // vfat and NFS refuse to exchange two names, or to rename only where no file is: a plain
     // rename takes over.
     const std::string file = path("lista.txt");
-    writeRaw(file, "OLD\r\n");
+    writeBytes(file, "OLD\r\n");
     plat::fileops::setNextFailure(Step::Rename, EINVAL);
     plat::replaceFile(file, "NEW\r\n");
-    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    EXPECT_EQ(readBytes(file), "NEW\r\n");
     plat::fileops::setNextFailure(Step::Rename, EINVAL);
     plat::replaceFile(path("uusi.txt"), "NEW\r\n");
-    EXPECT_EQ(readRaw(path("uusi.txt")), "NEW\r\n");
+    EXPECT_EQ(readBytes(path("uusi.txt")), "NEW\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "uusi.txt"}));
 }
 
 TEST_F(FileReplaceTest, TemporariesLeftByCrashesGoWithTheNextSave) {
     const std::string file = path("lista.txt");
     const auto temp = [&](const char* tag) { return path(plat::temporaryFileName("lista.txt", tag)); };
-    writeRaw(file, "OLD\r\n");
-    writeRaw(temp("Crash1"), std::string(100000, 'x') + "half a save");
-    writeRaw(temp("Crash2"), "OLD\r\n");
+    writeBytes(file, "OLD\r\n");
+    writeBytes(temp("Crash1"), std::string(100000, 'x') + "half a save");
+    writeBytes(temp("Crash2"), "OLD\r\n");
     // One that a save under way holds, and another file's.
-    writeRaw(temp("Held01"), "BEING WRITTEN");
+    writeBytes(temp("Held01"), "BEING WRITTEN");
     const int held = open(temp("Held01").c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    writeRaw(path(plat::temporaryFileName("muu.txt", "Crash3")), "x");
+    writeBytes(path(plat::temporaryFileName("muu.txt", "Crash3")), "x");
     plat::replaceFile(file, "NEW\r\n");
-    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    EXPECT_EQ(readBytes(file), "NEW\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "lista.txt.Held01.velmo-tmp",
                                                    "muu.txt.Crash3.velmo-tmp"}));
     close(held);
     unlink(path(plat::temporaryFileName("muu.txt", "Crash3")).c_str());
 
     // A failing save does not leave one either, also when it finds one.
-    writeRaw(temp("Crash4"), std::string(100000, 'x'));
+    writeBytes(temp("Crash4"), std::string(100000, 'x'));
     plat::fileops::setNextFailure(Step::Flush, EIO);
     EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "NEWER\r\n"); }), "Stream write error");
-    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    EXPECT_EQ(readBytes(file), "NEW\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 
@@ -221,15 +205,15 @@ TEST_F(FileReplaceTest, AFileAnotherProgramHoldsLockedIsNotReplaced) {
     const std::string file = path("lista.txt");
     for (const int lock : {LOCK_EX, LOCK_SH}) {
         SCOPED_TRACE(lock == LOCK_EX ? "exclusive" : "shared");
-        writeRaw(file, "THEIRS\r\n");
+        writeBytes(file, "THEIRS\r\n");
         const int other = open(file.c_str(), O_RDONLY);
         ASSERT_EQ(flock(other, lock), 0);
         EXPECT_EQ(messageOf([&] { plat::replaceFile(file, "MINE\r\n"); }), "Cannot create file " + file);
-        EXPECT_EQ(readRaw(file), "THEIRS\r\n");
+        EXPECT_EQ(readBytes(file), "THEIRS\r\n");
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
         close(other);
         plat::replaceFile(file, "MINE\r\n");
-        EXPECT_EQ(readRaw(file), "MINE\r\n");
+        EXPECT_EQ(readBytes(file), "MINE\r\n");
     }
 }
 
@@ -247,17 +231,17 @@ TEST_F(FileReplaceTest, ASecondSaveWhileOneIsUnderWayIsRefusedAndTouchesNothing)
     };
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.what);
-        writeRaw(file, "OLD\r\n");
+        writeBytes(file, "OLD\r\n");
         std::string second = "<not run>";
         std::string seen;
         plat::fileops::runBeforeNext(moment.step, [&] {
             second = messageOf([&] { plat::replaceFile(file, "SECOND\r\n"); });
-            seen = readRaw(file);
+            seen = readBytes(file);
         });
         plat::replaceFile(file, "FIRST\r\n");
         EXPECT_EQ(second, "Cannot create file " + file);
         EXPECT_EQ(seen, moment.step == Step::FolderFlush ? "FIRST\r\n" : "OLD\r\n");
-        EXPECT_EQ(readRaw(file), "FIRST\r\n");
+        EXPECT_EQ(readBytes(file), "FIRST\r\n");
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
     }
 
@@ -266,11 +250,11 @@ TEST_F(FileReplaceTest, ASecondSaveWhileOneIsUnderWayIsRefusedAndTouchesNothing)
     bool secondSaved = false;
     plat::fileops::runBeforeNext(Step::Rename, [&] {
         plat::replaceFile(fresh, "SECOND\r\n");
-        secondSaved = readRaw(fresh) == "SECOND\r\n";
+        secondSaved = readBytes(fresh) == "SECOND\r\n";
     });
     plat::replaceFile(fresh, "FIRST\r\n");
     EXPECT_TRUE(secondSaved);
-    EXPECT_EQ(readRaw(fresh), "FIRST\r\n");
+    EXPECT_EQ(readBytes(fresh), "FIRST\r\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lista.txt", "uusi.txt"}));
 }
 
@@ -278,10 +262,10 @@ TEST_F(FileReplaceTest, ASecondSaveWhileOneIsUnderWayIsRefusedAndTouchesNothing)
 TEST_F(FileReplaceTest, TheTemporaryIsANewFileOfOurOwnForUsAlone) {
     const std::string file = path("uusi.txt");
     const std::string planted = path(plat::temporaryFileName("uusi.txt", "Plant1"));
-    writeRaw(planted, "THEIRS");
+    writeBytes(planted, "THEIRS");
     ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
     const std::string elsewhere = path("elsewhere.txt");
-    writeRaw(elsewhere, "ELSEWHERE");
+    writeBytes(elsewhere, "ELSEWHERE");
     ASSERT_EQ(symlink(elsewhere.c_str(), path(plat::temporaryFileName("uusi.txt", "Link01")).c_str()), 0);
     ASSERT_EQ(symlink(path("nowhere").c_str(), path(plat::temporaryFileName("uusi.txt", "Link02")).c_str()),
               0);
@@ -297,10 +281,10 @@ TEST_F(FileReplaceTest, TheTemporaryIsANewFileOfOurOwnForUsAlone) {
         }
     });
     plat::replaceFile(file, "MINE\r\n");
-    EXPECT_EQ(readRaw(file), "MINE\r\n");
-    EXPECT_EQ(readRaw(planted), "THEIRS");
-    EXPECT_EQ(readRaw(elsewhere), "ELSEWHERE");
-    EXPECT_EQ(readRaw(path("nowhere")), "<missing>");
+    EXPECT_EQ(readBytes(file), "MINE\r\n");
+    EXPECT_EQ(readBytes(planted), "THEIRS");
+    EXPECT_EQ(readBytes(elsewhere), "ELSEWHERE");
+    EXPECT_EQ(readBytes(path("nowhere")), "<missing>");
     ASSERT_EQ(during.size(), 1u) << "one temporary of our own while the list is written";
     EXPECT_EQ(during[0].second.st_mode & 07777, 0600u);
     EXPECT_EQ(during[0].second.st_uid, geteuid());
@@ -314,14 +298,14 @@ TEST_F(FileReplaceTest, TheSavedFileKeepsItsModeAndANewOneHasTheUsual) {
     const std::string file = path("lista.txt");
     for (const mode_t mode : {0600, 0640, 0604, 0660, 0644, 0666, 0200}) {
         SCOPED_TRACE(mode);
-        writeRaw(file, "OLD\r\n");
+        writeBytes(file, "OLD\r\n");
         ASSERT_EQ(chmod(file.c_str(), mode), 0);
         plat::replaceFile(file, "NEW\r\n");
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         ASSERT_EQ(chmod(file.c_str(), 0600), 0);
-        EXPECT_EQ(readRaw(file), "NEW\r\n");
+        EXPECT_EQ(readBytes(file), "NEW\r\n");
     }
     for (const mode_t mask : {022, 027, 077, 002}) {
         SCOPED_TRACE(mask);
@@ -395,10 +379,10 @@ protected:
 TEST_F(OtherUserTest, ASavedFileKeepsItsOwnerAndWhatOthersMayDo) {
     // In a folder of root's own: in one that all may write, another user's file is not written.
     const std::string file = path("lista.txt");
-    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder().c_str(), 0755), 0);
     for (const mode_t mode : {0600, 0640, 0664}) {
         SCOPED_TRACE(mode);
-        writeRaw(file, "OLD\r\n");
+        writeBytes(file, "OLD\r\n");
         ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
         ASSERT_EQ(chmod(file.c_str(), mode), 0);
         plat::replaceFile(file, "NEW\r\n"); // root saves another user's list
@@ -407,7 +391,7 @@ TEST_F(OtherUserTest, ASavedFileKeepsItsOwnerAndWhatOthersMayDo) {
         EXPECT_EQ(st.st_uid, 4321u);
         EXPECT_EQ(st.st_gid, 4322u);
         EXPECT_EQ(st.st_mode & 07777, mode);
-        EXPECT_EQ(readRaw(file), "NEW\r\n");
+        EXPECT_EQ(readBytes(file), "NEW\r\n");
     }
 }
 
@@ -415,8 +399,8 @@ TEST_F(OtherUserTest, InASharedFolderAnotherUserNeitherGetsNorKeepsTheList) {
     const std::string file = path("lista.txt");
     for (const mode_t folderMode : {01777, 0777}) {
         SCOPED_TRACE(folderMode);
-        ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
-        writeRaw(file, "PRIVATE\r\n");
+        ASSERT_EQ(chmod(folder().c_str(), folderMode), 0);
+        writeBytes(file, "PRIVATE\r\n");
         ASSERT_EQ(chmod(file.c_str(), 0600), 0);
         // The other user sets up names where a temporary might go, the old fixed one among them.
         EXPECT_EQ(saveAs(kOther, path("lista.txt.velmo-tmp"), "TRAP"), "ok");
@@ -430,12 +414,12 @@ TEST_F(OtherUserTest, InASharedFolderAnotherUserNeitherGetsNorKeepsTheList) {
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(readRaw(file), "SECRET\r\n");
-        EXPECT_EQ(readRaw(path("stolen.txt")), "<missing>");
-        EXPECT_EQ(readRaw(path("lista.txt.velmo-tmp")), "TRAP");
+        EXPECT_EQ(readBytes(file), "SECRET\r\n");
+        EXPECT_EQ(readBytes(path("stolen.txt")), "<missing>");
+        EXPECT_EQ(readBytes(path("lista.txt.velmo-tmp")), "TRAP");
         // The other user's own save of a file they may not write is refused.
         EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "Cannot create file " + file);
-        EXPECT_EQ(readRaw(file), "SECRET\r\n");
+        EXPECT_EQ(readBytes(file), "SECRET\r\n");
         unlink(path("lista.txt.velmo-tmp").c_str());
         unlink(path(plat::temporaryFileName("lista.txt", "Trap01")).c_str());
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
@@ -473,7 +457,7 @@ TEST_F(OtherUserTest, InASharedFolderWhatAnotherUserLeftAtTheNameIsNotWritten) {
          [&](uid_t) { link(mine, path("kansio"), kPlanter); }, path("kansio/salainen.txt"), ""},
         {"another user's file", kOther,
          [&](uid_t) {
-             writeRaw(file, "");
+             writeBytes(file, "");
              ASSERT_EQ(chown(file.c_str(), kPlanter, kPlanter), 0);
              ASSERT_EQ(chmod(file.c_str(), 0666), 0);
          },
@@ -482,7 +466,7 @@ TEST_F(OtherUserTest, InASharedFolderWhatAnotherUserLeftAtTheNameIsNotWritten) {
         {"root: another user's link to its file", 0, [&](uid_t) { link(secret, file, kPlanter); }, file, ""},
         {"root: another user's file", 0,
          [&](uid_t) {
-             writeRaw(file, "");
+             writeBytes(file, "");
              ASSERT_EQ(chown(file.c_str(), kPlanter, kPlanter), 0);
              ASSERT_EQ(chmod(file.c_str(), 0666), 0);
          },
@@ -497,10 +481,10 @@ TEST_F(OtherUserTest, InASharedFolderWhatAnotherUserLeftAtTheNameIsNotWritten) {
     for (const mode_t folderMode : {01777, 0777}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (folderMode == 01777 ? ", sticky folder" : ", open folder"));
-            ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
+            ASSERT_EQ(chmod(folder().c_str(), folderMode), 0);
             ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mine)));
-            writeRaw(secret, "SECRET\r\n");
-            writeRaw(theirs, "");
+            writeBytes(secret, "SECRET\r\n");
+            writeBytes(theirs, "");
             for (const auto& [name, owner, mode] :
                  {std::tuple{mine, c.saver, 0700}, {secret, c.saver, 0600}, {theirs, kPlanter, 0666}}) {
                 ASSERT_EQ(chown(name.c_str(), owner, owner), 0);
@@ -515,8 +499,8 @@ TEST_F(OtherUserTest, InASharedFolderWhatAnotherUserLeftAtTheNameIsNotWritten) {
             const std::string said =
                 c.saver == 0 ? savedHere(c.saved, "LIST\r\n") : saveAs(c.saver, c.saved, "LIST\r\n");
             EXPECT_EQ(said, c.written.empty() ? "Cannot create file " + c.saved : "ok");
-            EXPECT_EQ(readRaw(secret), c.written == secret ? "LIST\r\n" : "SECRET\r\n");
-            EXPECT_EQ(readRaw(theirs), "");
+            EXPECT_EQ(readBytes(secret), c.written == secret ? "LIST\r\n" : "SECRET\r\n");
+            EXPECT_EQ(readBytes(theirs), "");
             struct stat st {};
             ASSERT_EQ(stat(theirs.c_str(), &st), 0);
             EXPECT_EQ(st.st_uid, kPlanter);
@@ -543,9 +527,9 @@ TEST_F(OtherUserTest, OurOwnListOfAnotherOfOurGroupsKeepsItsGroup) {
     const std::string file = path("lista.txt");
     for (const mode_t folderMode : {0755, 02755}) {
         SCOPED_TRACE(folderMode);
-        ASSERT_EQ(chown(folder.c_str(), kOther, folderMode & S_ISGID ? kFolders : kOther), 0);
-        ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
-        writeRaw(file, "OLD\r\n");
+        ASSERT_EQ(chown(folder().c_str(), kOther, folderMode & S_ISGID ? kFolders : kOther), 0);
+        ASSERT_EQ(chmod(folder().c_str(), folderMode), 0);
+        writeBytes(file, "OLD\r\n");
         ASSERT_EQ(chown(file.c_str(), kOther, kBesides), 0);
         ASSERT_EQ(chmod(file.c_str(), 0640), 0);
         EXPECT_EQ(run(kOther, {"--save", file, "NEW"}, {kBesides}).second, "ok");
@@ -554,7 +538,7 @@ TEST_F(OtherUserTest, OurOwnListOfAnotherOfOurGroupsKeepsItsGroup) {
         EXPECT_EQ(st.st_uid, kOther);
         EXPECT_EQ(st.st_gid, kBesides);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
-        EXPECT_EQ(readRaw(file), "NEW");
+        EXPECT_EQ(readBytes(file), "NEW");
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
     }
 }
@@ -564,14 +548,14 @@ TEST_F(OtherUserTest, OurOwnListOfAnotherOfOurGroupsKeepsItsGroup) {
 TEST_F(OtherUserTest, ATemporaryTheOwnersKilledSaveLeftGoesWithAnotherUsersSave) {
     const std::string file = path("lista.txt");
     const auto temp = [&](const char* tag) { return path(plat::temporaryFileName("lista.txt", tag)); };
-    ASSERT_EQ(chown(folder.c_str(), kOther, kOther), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chown(folder().c_str(), kOther, kOther), 0);
+    ASSERT_EQ(chmod(folder().c_str(), 0755), 0);
     EXPECT_EQ(saveAs(kOther, file, "OLD"), "ok");
     EXPECT_EQ(saveAs(kOther, temp("Killed"), std::string(1000, 'x')), "ok");
-    writeRaw(temp("Third1"), "x");
+    writeBytes(temp("Third1"), "x");
     ASSERT_EQ(chown(temp("Third1").c_str(), 4321, 4321), 0);
     plat::replaceFile(file, "NEW\r\n");
-    EXPECT_EQ(readRaw(file), "NEW\r\n");
+    EXPECT_EQ(readBytes(file), "NEW\r\n");
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kOther);
@@ -601,42 +585,42 @@ TEST_F(OtherUserTest, AFileThatNoNewFileOfOursCanReplaceIsNotWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
-        writeRaw(file, "OLD\r\n");
+        ASSERT_EQ(chmod(folder().c_str(), 0700), 0);
+        writeBytes(file, "OLD\r\n");
         ASSERT_EQ(chown(file.c_str(), c.fileOwner, c.fileGroup), 0);
         ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
-        ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderGroup), 0);
-        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        ASSERT_EQ(chown(folder().c_str(), c.folderOwner, c.folderGroup), 0);
+        ASSERT_EQ(chmod(folder().c_str(), c.folderMode), 0);
         EXPECT_EQ(saveAs(kOther, file, "THEIRS"), "Cannot create file " + file);
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.fileOwner);
         EXPECT_EQ(st.st_gid, c.fileGroup);
         EXPECT_EQ(st.st_mode & 07777, c.fileMode);
-        EXPECT_EQ(readRaw(file), "OLD\r\n");
+        EXPECT_EQ(readBytes(file), "OLD\r\n");
         EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
-        ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
+        ASSERT_EQ(chown(folder().c_str(), 0, 0), 0);
     }
     // A file they may not write stays refused, and a new one cannot be made where they may not.
-    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder().c_str(), 0755), 0);
     ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
     EXPECT_EQ(saveAs(kOther, file, "AGAIN"), "Cannot create file " + file);
     EXPECT_EQ(saveAs(kOther, path("uusi.txt"), "NEW"), "Cannot create file " + path("uusi.txt"));
-    EXPECT_EQ(readRaw(file), "OLD\r\n");
+    EXPECT_EQ(readBytes(file), "OLD\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"lista.txt"});
 }
 
 TEST_F(FileReplaceTest, ALinkKeepsPointingAtTheSavedFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
     const std::string real = path("real/lista.txt");
-    writeRaw(real, "OLD\r\n");
+    writeBytes(real, "OLD\r\n");
     ASSERT_EQ(symlink(real.c_str(), path("linkki.txt").c_str()), 0);
     plat::replaceFile(path("linkki.txt"), "NEW\r\n");
     struct stat st {};
     ASSERT_EQ(lstat(path("linkki.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(readRaw(real), "NEW\r\n");
+    EXPECT_EQ(readBytes(real), "NEW\r\n");
     EXPECT_EQ(QDir(dir.path() + "/real").entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
 }
 
@@ -656,7 +640,7 @@ TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
     add("kala putki");
     plat::FileDialog::setNextAnswer(path("lista.txt"));
     ASSERT_FALSE(closeModalBox([&] { press(f.BitBtn1); }).shown);
-    const std::string old = readRaw(path("lista.txt"));
+    const std::string old = readBytes(path("lista.txt"));
     ASSERT_EQ(old, "KALA PUTKI\r\n");
     add("lala putki");
     ASSERT_TRUE(f.BitBtn7->Enabled());
@@ -665,7 +649,7 @@ TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
         plat::fileops::setNextFailure(c.step, c.error);
         const BoxSeen seen = closeModalBox([&] { press(f.BitBtn7); });
         EXPECT_EQ(seen.text.toStdString(), plat::format(c.message, path("lista.txt")) + ".");
-        EXPECT_EQ(readRaw(path("lista.txt")), old);
+        EXPECT_EQ(readBytes(path("lista.txt")), old);
         EXPECT_TRUE(f.BitBtn7->Enabled());
     }
     // Another program holds the file locked.
@@ -673,13 +657,13 @@ TEST_F(SaveFailureTest, ASaveThatFailsAtAnyStepSaysSoAndStaysOffered) {
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     EXPECT_EQ(closeModalBox([&] { press(f.BitBtn7); }).text.toStdString(),
               "Cannot create file " + path("lista.txt") + ".");
-    EXPECT_EQ(readRaw(path("lista.txt")), old);
+    EXPECT_EQ(readBytes(path("lista.txt")), old);
     EXPECT_TRUE(f.BitBtn7->Enabled());
     close(other);
     // And one that writes in two goes.
     plat::fileops::setNextShortWrite(5);
     EXPECT_FALSE(closeModalBox([&] { press(f.BitBtn7); }).shown);
-    EXPECT_EQ(readRaw(path("lista.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
+    EXPECT_EQ(readBytes(path("lista.txt")), "KALA PUTKI\r\nLALA PUTKI\r\n");
     EXPECT_FALSE(f.BitBtn7->Enabled());
 }
 
@@ -690,7 +674,7 @@ TEST_F(SaveFailureTest, ASavePastTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
     std::string old;
     for (int i = 0; i < 3000; ++i)
         old += "RIVI " + std::to_string(10000 + i) + " SANANMUUNNOS\r\n";
-    writeRaw(path("lista.txt"), old);
+    writeBytes(path("lista.txt"), old);
     plat::FileDialog::setNextAnswer(path("lista.txt"));
     ASSERT_FALSE(closeModalBox([&] { press(f.BitBtn6); }).shown);
     add("kala putki");
@@ -703,7 +687,7 @@ TEST_F(SaveFailureTest, ASavePastTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
     const BoxSeen seen = closeModalBox([&] { press(f.BitBtn7); });
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
     EXPECT_EQ(seen.text.toStdString(), "Stream write error.");
-    EXPECT_EQ(readRaw(path("lista.txt")), old);
+    EXPECT_EQ(readBytes(path("lista.txt")), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
     EXPECT_TRUE(f.BitBtn7->Enabled());
 }
