@@ -97,7 +97,8 @@ private:
 
 namespace {
 
-// The client area lists its controls to assistive technology, leaving out the decorations.
+// The client area lists its controls to assistive technology, leaving out the decorations and
+// the controls hidden: what cannot be seen or reached is not there.
 class ClientAccessible : public QAccessibleWidget {
 public:
     explicit ClientAccessible(ClientArea* client) : QAccessibleWidget(client) {}
@@ -114,10 +115,15 @@ public:
     }
 
 private:
+    static bool isHidden(const QObject* object) {
+        const auto* w = qobject_cast<const QWidget*>(object);
+        return w && w->isHidden();
+    }
     std::vector<QAccessibleInterface*> shown() const {
         std::vector<QAccessibleInterface*> children;
         for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i)
-            if (QAccessibleInterface* c = QAccessibleWidget::child(i); c && !isDecoration(c->object()))
+            if (QAccessibleInterface* c = QAccessibleWidget::child(i);
+                c && !isDecoration(c->object()) && !isHidden(c->object()))
                 children.push_back(c);
         return children;
     }

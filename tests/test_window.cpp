@@ -334,7 +334,9 @@ TEST_F(WindowTest, ControlsReportThemselvesToAssistiveTechnology) {
     };
     const std::vector<Case> cases = {
         {f.BitBtn2, QAccessible::Button, "Vie listaan"},
-        {f.BitBtn4, QAccessible::Button, QString::fromUtf8("Vaihtaa ylä/ala -kentän sanojen paikkaa.")},
+        // A glyph alone: a short name, the hint for its description.
+        {f.BitBtn4, QAccessible::Button, QString::fromUtf8("Vaihda kentät")},
+        {f.BitBtn5, QAccessible::Button, "Vaihda sanat"},
         {f.BitBtn6, QAccessible::Button, "Avaa"},
         {f.Edit1, QAccessible::EditableText, QString::fromUtf8("Yläkenttä")},
         {f.Edit2, QAccessible::EditableText, QString::fromUtf8("Alakenttä")},
@@ -387,6 +389,9 @@ TEST_F(WindowTest, AssistiveTechnologyFindsEveryControlByNameAndNoDecoration) {
     }
     for (const char* shown : {"Edit1", "Edit2", "ListBox1", "Image1", "BitBtn2", "Label2", "SB1"})
         EXPECT_TRUE(listed.contains(shown)) << shown;
+    // The hidden default button, which Enter presses, is no control to reach.
+    EXPECT_FALSE(listed.contains("muunnanappi"));
+    EXPECT_EQ(client->indexOfChild(QAccessible::queryAccessibleInterface(qtWidget(f.muunnanappi))), -1);
     const plat::Control* decorations[] = {f.Bevel1, f.Bevel2, f.Bevel3, f.Bevel4,
                                           f.Bevel5, f.Bevel6, f.Bevel7, f.Shape1};
     for (const plat::Control* d : decorations) {

@@ -112,6 +112,8 @@ void TForm1::createComponents() {
     BitBtn3 =
         button("BitBtn3", 349, 5, 122, 25, "Poista listasta", " Poistaa valitun rivin listasta.", false);
     BitBtn4 = button("BitBtn4", 8, 61, 40, 27, "", "Vaihtaa yl\xE4/ala -kent\xE4n sanojen paikkaa.", false);
+    // A button of a glyph alone is called by a short name; its hint describes it.
+    BitBtn4->setAccessibleName("Vaihda kent\xE4t");
 
     SB1 = make<plat::StatusBar>("SB1");
     SB1->SetBounds(0, 346, 473, 20);
@@ -132,6 +134,7 @@ void TForm1::createComponents() {
 
     BitBtn5 = button("BitBtn5", 48, 61, 40, 27, "",
                      "Vaihtaa sanojen paikkaa yl\xE4kent\xE4ss\xE4 ja suorittaa muunnoksen.", false);
+    BitBtn5->setAccessibleName("Vaihda sanat");
     BitBtn6 = button("BitBtn6", 75, 5, 75, 25, "Avaa", " Avaa uuden tiedoston", true);
     BitBtn7 = button("BitBtn7", 150, 5, 75, 25, "Tallenna", " Tallenna", false);
     BitBtn8 = button("BitBtn8", 0, 5, 75, 25, "Uusi", " Tyhjent\xE4\xE4 kaikki kent\xE4t", false);
