@@ -91,4 +91,12 @@ int tallestBelow(const QRect& frame, const QRect& area, const std::vector<QRect>
     return std::max(frame.height(), bottom - frame.top() + 1);
 }
 
+int widestRightward(const QRect& frame, const QRect& area, const std::vector<QRect>& keepFree) {
+    int right = area.right();
+    for (const QRect& part : keepFree)
+        if (part.left() > frame.right() && part.top() <= frame.bottom() && part.bottom() >= frame.top())
+            right = std::min(right, part.left() - 1);
+    return std::max(frame.width(), right - frame.left() + 1);
+}
+
 } // namespace plat

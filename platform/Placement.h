@@ -23,5 +23,7 @@ QRect placeBeside(const QRect& owner, const QSize& size, const QSize& least, con
 // The tallest that frame may grow downwards, its top where it is: on the area and over nothing of
 // keepFree that it is clear of now; never less than its height now.
 int tallestBelow(const QRect& frame, const QRect& area, const std::vector<QRect>& keepFree);
+// The widest that frame may grow rightwards, its left edge where it is: likewise.
+int widestRightward(const QRect& frame, const QRect& area, const std::vector<QRect>& keepFree);
 
 } // namespace plat

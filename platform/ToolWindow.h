@@ -2,7 +2,8 @@
 // A small window of its own beside a form, never modal: a caption over a table of text rows under
 // column titles. It stays hidden until shown, and closing it only hides it. Double-clicking a row,
 // or Enter on it, fires OnDblClick with that row current. The component holds the cells; its Qt
-// window is made at the first Show, so one that is never shown costs no window at all.
+// window is made at the first Show, so one that is never shown costs no window at all. Rows of
+// any number cost what is on screen: the view asks for the cells it draws.
 
 #include "platform/Control.h"
 
@@ -10,13 +11,17 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <memory>
 #include <string>
 #include <vector>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace plat {
 
+class RowModel;
+class TextWidths;
+class ToolWindow;
 class ToolWindowView;
 
 class ToolWindow : public Object {
@@ -28,10 +33,14 @@ public:
     void setColumns(const std::vector<std::string>& titles);
     // Rows taken away take the current row along when it is among them: none is current then.
     void SetRowCount(int rows);
-    int RowCount() const { return static_cast<int>(cells_.size()); }
+    int RowCount() const { return rows_; }
     const std::string& cell(int row, int column) const;
     // Writing the text a cell already holds does nothing.
     void setCell(int row, int column, const std::string& text);
+    // Replaces the rows from first on (the rows after them go) by the rows of cells, one row's
+    // texts after another, as many to a row as there are columns: thousands in one step. None of
+    // them is bold or has a hint of its own. A current row among them goes, as with SetRowCount.
+    void setRows(int first, std::vector<std::string> cells);
     // A cell's tool tip is its whole text unless it is given one of its own; the empty hint
     // gives the text back.
     void setCellHint(int row, int column, const std::string& hint);
@@ -39,44 +48,82 @@ public:
     void setRowBold(int row, bool bold);
     bool rowBold(int row) const;
     // The column that takes the width the others leave; they fit their contents. The last one
-    // unless told.
+    // unless told. A text in a cell whose left neighbour is empty runs on over that one.
     void setStretchColumn(int column);
     // The current row, or -1.
     int ItemIndex() const;
+    // Scrolls the rows so that row is the first in sight, or as far as they scroll.
+    void SetTopIndex(int row);
 
     bool Visible() const;
     // Shows it beside its owner, where it covers nothing of it if the screen has room, made
     // smaller if it must; never over the owner's menu bar or its entry fields where the screen
-    // has room for it anywhere else. The focus stays where it was. While it is shown, F6 in the owner gives
-    // it the keyboard, and F6 or Escape in it gives the keyboard back.
+    // has room for it anywhere else. It is wide enough for its widest row, up to two thirds of
+    // the screen, and placed again where that width does not fit where it stands. The focus stays where it
+    // was. While it is shown, F6 in the owner gives it the keyboard, and F6 or Escape in it gives the
+    // keyboard back.
     void Show();
     void Hide();
 
     NotifyEvent OnDblClick;
 
 private:
+    friend class RowModel;
+    friend class RowDelegate;
+
     void makeView();
-    // Where its frame goes and how large it is, the frame's margins being as given.
-    QRect placeFor(const QMargins& frame) const;
+    // Where its frame goes and how large it is, the frame's margins being as given, for a
+    // window of size.
+    QRect placeFor(const QMargins& frame, const QSize& size) const;
     // What of the owner lies under a window there (its caption, menu bar and controls) and what
     // must stay in sight (the caption, the menu bar and the entry fields), in screen coordinates.
     void ownerParts(std::vector<QRect>& controls, std::vector<QRect>& keepFree) const;
     void activated(int row);
     void takeKeyboard();
-    void showLook(int row, int column);
+    // Takes away the current row when it is row or later.
+    void dropCurrentFrom(int row);
+    // Whether the cell's text runs on over its empty left neighbour.
+    bool runs(int row, int column) const;
+    // After a change of the rows: the columns fit them, the window grows to them.
+    void changed();
+    // What rows want of each column for themselves, and what a text running on over its left
+    // neighbour wants of both.
+    struct Needs {
+        std::vector<int> own, run;
+    };
+    void measure(int from, int to, Needs& needs) const;
+    int stretchColumn() const;
     void fitColumns();
+    // The width rows wanting needs want.
+    int wantedWidth(const Needs& needs) const;
     void growToRows();
+
+    std::size_t at(int row, int column) const {
+        return static_cast<std::size_t>(row) * titles_.size() + static_cast<std::size_t>(column);
+    }
 
     Form& owner_;
     std::string caption_;
     std::vector<std::string> titles_;
-    std::vector<std::vector<std::string>> cells_;
-    std::vector<std::vector<std::string>> hints_;
+    int rows_ = 0;
+    // Row after row, titles_.size() to a row.
+    std::vector<std::string> cells_, hints_;
+    // Each cell's text width in its row's font, -1 until measured.
+    mutable std::vector<int> widths_;
     std::vector<char> bold_;
+    // Rows from bulkFirst_ on came in one step; the widths they want are kept apart, so that a
+    // change of the rows before them (the usual one) measures only those.
+    int bulkFirst_ = -1;
+    bool bulkMeasured_ = false;
+    // What the rows from bulkFirst_ on want, the rows before them with the titles (the few), and
+    // all of them.
+    Needs bulk_, few_, all_;
     int stretch_ = -1;
     QPointer<ToolWindowView> view_;
     QPointer<QObject> ownerKey_;
-    QTreeWidget* table_ = nullptr;
+    QTreeView* table_ = nullptr;
+    RowModel* model_ = nullptr;
+    std::unique_ptr<TextWidths> plainWidths_, boldWidths_;
 };
 
 } // namespace plat

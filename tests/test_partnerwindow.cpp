@@ -15,9 +15,10 @@
 #include "platform/text/Win1252.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <fstream>
 #include <functional>
@@ -55,11 +56,12 @@ protected:
         return paths;
     }
 
-    QTreeWidget* table() { return qtWindow(form())->findChild<QTreeWidget*>("EhdotuksetRows"); }
+    QTreeView* table() { return qtWindow(form())->findChild<QTreeView*>("EhdotuksetRows"); }
+    QModelIndex index(int row, int column) { return table()->model()->index(row, column); }
     std::string drawn(int row, int column) {
-        return plat::win1252::fromQt(table()->topLevelItem(row)->text(column));
+        return plat::win1252::fromQt(index(row, column).data().toString());
     }
-    int rowCount() { return table()->topLevelItemCount(); }
+    int rowCount() { return table()->model()->rowCount(); }
     // The row whose first column reads text, or -1.
     int rowOf(const std::string& text) {
         for (int r = 0; r < rowCount(); ++r)
@@ -89,10 +91,11 @@ protected:
         QTest::keyClick(entry, Qt::Key_End);
         QTest::keyClicks(entry, text);
     }
+    QWidget* toolWindow() { return qtWindow(form())->findChild<QWidget*>("Ehdotukset"); }
     void doubleClick(int row) {
-        QTreeWidgetItem* item = table()->topLevelItem(row);
-        table()->scrollToItem(item);
-        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, table()->visualItemRect(item).center());
+        table()->scrollTo(index(row, 0));
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {},
+                           table()->visualRect(index(row, 0)).center());
     }
 
     QTemporaryDir dir;
@@ -166,7 +169,7 @@ TEST_F(PartnerWindowTest, ChoosingAPartnerWritesThePairAsIfTyped) {
     // Enter on a partner's row does the same; on the line of none found, nothing.
     typeInEntry("ILTA");
     partnersShown();
-    table()->setCurrentItem(table()->topLevelItem(rowOf("KESKEN")));
+    table()->setCurrentIndex(index(rowOf("KESKEN"), 0));
     QTest::keyClick(table(), Qt::Key_Return);
     EXPECT_EQ(f.Edit1->Text(), "ILTA KESKEN");
     f.Edit1->SetText("XYZZYO");
@@ -208,7 +211,7 @@ TEST_F(PartnerWindowTest, RowsThatReplaceTheHighlightedOneComeWithoutHighlight) 
         ASSERT_TRUE(waitFor([&] { return focused() == qtWidget(f.Edit1); }));
         ASSERT_EQ(rowCount(), ruleRows);
         EXPECT_EQ(f.Ehdotukset->ItemIndex(), -1);
-        EXPECT_TRUE(table()->selectedItems().isEmpty());
+        EXPECT_TRUE(table()->selectionModel()->selectedIndexes().isEmpty());
         // The keyboard given to the window again starts on the first row, as with fresh rows.
         ASSERT_TRUE(keyboardToTable());
         EXPECT_EQ(f.Ehdotukset->ItemIndex(), 0);
@@ -323,6 +326,27 @@ TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
     typeInEntry("ILTA");
     EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));
     EXPECT_EQ(drawn(ruleRows, 2), "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)");
+}
+
+// The line that says the word list is missing runs on over the empty result of its row: the
+// result column keeps its room however narrow the window.
+TEST_F(PartnerWindowTest, WithoutTheWordListTheResultColumnKeepsItsRoom) {
+    velmo::WordSourcePaths none = sources(indexPath() + ".puuttuu");
+    none.wordForms += ".puuttuu";
+    form().setWordSources(none);
+    openWindow();
+    typeInEntry("ILTA");
+    partnersShown();
+    toolWindow()->resize(380, toolWindow()->height());
+    QHeaderView* header = table()->header();
+    ASSERT_TRUE(waitFor([&] { return table()->viewport()->width() < 380; }));
+    EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+    // Wide enough, the line reads whole across both.
+    toolWindow()->resize(700, toolWindow()->height());
+    ASSERT_TRUE(waitFor([&] { return table()->viewport()->width() > 600; }));
+    EXPECT_LT(table()->fontMetrics().horizontalAdvance(index(ruleRows, 2).data().toString()),
+              header->sectionSize(1) + header->sectionSize(2));
+    EXPECT_EQ(index(ruleRows, 1).data(Qt::ToolTipRole), index(ruleRows, 2).data());
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <set>
 
@@ -59,12 +59,15 @@ protected:
     }
 
     QWidget* toolWindow() { return qtWindow(form())->findChild<QWidget*>("Ehdotukset"); }
-    QTreeWidget* rows() { return qtWindow(form())->findChild<QTreeWidget*>("EhdotuksetRows"); }
+    QTreeView* rows() { return qtWindow(form())->findChild<QTreeView*>("EhdotuksetRows"); }
+    QModelIndex index(int row, int column) { return rows()->model()->index(row, column); }
+    int rowCount() { return rows()->model()->rowCount(); }
+    QString text(int row, int column) { return index(row, column).data().toString(); }
+    QString tip(int row, int column) { return index(row, column).data(Qt::ToolTipRole).toString(); }
+    bool boldAt(int row, int column) { return index(row, column).data(Qt::FontRole).value<QFont>().bold(); }
     bool shown() { return toolWindow() && toolWindow()->isVisible(); }
     // What the window shows in a cell.
-    std::string drawn(int row, int column) {
-        return plat::win1252::fromQt(rows()->topLevelItem(row)->text(column));
-    }
+    std::string drawn(int row, int column) { return plat::win1252::fromQt(text(row, column)); }
     void pressF2() { QTest::keyClick(focused(), Qt::Key_F2); }
     // Alt+M opens "Muokkaa"; E is the one item there that begins with it.
     void chooseFromMenu() {
@@ -84,7 +87,7 @@ protected:
             EXPECT_LT(tool.right(), main.left());
         }
     }
-    QPoint rowCentre(int row) { return rows()->visualItemRect(rows()->topLevelItem(row)).center(); }
+    QPoint rowCentre(int row) { return rows()->visualRect(index(row, 0)).center(); }
 
     int asked = 0;
 };
@@ -185,7 +188,7 @@ TEST_F(SuggestionWindowTest, DoubleClickOrEnterCopiesTheResult) {
     EXPECT_EQ(QApplication::clipboard()->text(), "KOOMU HANTTI");
     EXPECT_EQ(f.SB1->SimpleText(), cp("Leikepöydälle kopioitu \"KOOMU HANTTI\""));
 
-    rows()->setCurrentItem(rows()->topLevelItem(Consonants));
+    rows()->setCurrentIndex(index(Consonants, 0));
     QTest::keyClick(rows(), Qt::Key_Return);
     EXPECT_EQ(QApplication::clipboard()->text(), "KAAMU HONTTI");
     EXPECT_EQ(f.SB1->SimpleText(), cp("Leikepöydälle kopioitu \"KAAMU HONTTI\""));
@@ -224,7 +227,7 @@ TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
     // to grow to every row without covering the main window's menu or entry.
     qtWindow(f)->move(qtWindow(f)->screen()->availableGeometry().topLeft());
     pressF2();
-    auto bold = [&](int row) { return rows()->topLevelItem(row)->font(1).bold(); };
+    auto bold = [&](int row) { return boldAt(row, 1); };
 
     typeKeys(QString::fromUtf8("HÄLLIN APUKOULU"));
     EXPECT_EQ(drawn(Careful, 1), cp("ALLIN HÄPYKOULU"));
@@ -237,7 +240,7 @@ TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
     // One compound: the rows of its two members.
     QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
     typeKeys("HINTALAPPU");
-    ASSERT_GE(rows()->topLevelItemCount(), 4); // the word's partners follow
+    ASSERT_GE(rowCount(), 4); // the word's partners follow
     EXPECT_EQ(drawn(Careful, 1), "LANTA HIPPU");
     EXPECT_EQ(drawn(TwoLetters, 1), "LANTA HIPPU");
     EXPECT_TRUE(bold(Careful));
@@ -247,20 +250,20 @@ TEST_F(SuggestionWindowTest, CompoundsPhrasesAndNamesWithVoikko) {
     QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
     QApplication::clipboard()->setText("ANTTI JA HILMA");
     QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(rows()->topLevelItemCount(), 8);
+    ASSERT_EQ(rowCount(), 8);
     EXPECT_EQ(drawn(5, 0), "Tarkka (reunasanat)");
     EXPECT_EQ(drawn(5, 1), "HINTTI JA ALMA");
     EXPECT_EQ(drawn(5, 2), cp("rivo, kyllä, nimi")); // HINTTI is one of the genre's words, ALMA a name only
     EXPECT_TRUE(bold(5));
     EXPECT_EQ(f.Edit2->Caption(), "JATTI AN HILMA");
     // Every row is in sight.
-    const QRect last = rows()->visualItemRect(rows()->topLevelItem(7));
+    const QRect last = rows()->visualRect(index(7, 0));
     EXPECT_TRUE(rows()->viewport()->rect().contains(last)) << last.bottom();
 
     // Back to a pair: the rows of the phrase go.
     QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
     typeKeys("KUSTI POLKEE");
-    EXPECT_EQ(rows()->topLevelItemCount(), 4);
+    EXPECT_EQ(rowCount(), 4);
     EXPECT_TRUE(bold(Careful));
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(drawn(r, 2).find("nimi"), std::string::npos) << r;
@@ -271,30 +274,30 @@ TEST_F(SuggestionWindowTest, ToolTipsTellTheRuleAndTheWholeText) {
     typeKeys("HAAMU KONTTI");
     std::set<QString> abouts;
     for (int r = 0; r < 4; ++r) {
-        const QString about = rows()->topLevelItem(r)->toolTip(0);
+        const QString about = tip(r, 0);
         EXPECT_FALSE(about.isEmpty()) << r;
         EXPECT_FALSE(about.contains('\n')) << r;
         abouts.insert(about);
-        EXPECT_EQ(rows()->topLevelItem(r)->toolTip(1), rows()->topLevelItem(r)->text(1)) << r;
-        EXPECT_EQ(rows()->topLevelItem(r)->toolTip(2), rows()->topLevelItem(r)->text(2)) << r;
+        EXPECT_EQ(tip(r, 1), text(r, 1)) << r;
+        EXPECT_EQ(tip(r, 2), text(r, 2)) << r;
     }
     EXPECT_EQ(abouts.size(), 4u);
-    EXPECT_TRUE(rows()->topLevelItem(Careful)->toolTip(0).contains("vokaalisointu"));
+    EXPECT_TRUE(tip(Careful, 0).contains("vokaalisointu"));
     // A tool tip follows its cell as the entry changes.
     typeKeys("A");
-    EXPECT_EQ(rows()->topLevelItem(Careful)->toolTip(1), "KOOMU HANTTIA");
+    EXPECT_EQ(tip(Careful, 1), "KOOMU HANTTIA");
 
     // A phrase's rows of its outer words are named after their rules, and told apart.
     QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);
     QApplication::clipboard()->setText("ANTTI JA HILMA");
     QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(rows()->topLevelItemCount(), 8);
+    ASSERT_EQ(rowCount(), 8);
     const std::vector<std::string> names = {"Kaksi kirjainta", "Tarkka", "Konsonantit", "Tavu"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(drawn(i, 0), names[static_cast<std::size_t>(i)]);
         EXPECT_EQ(drawn(i + 4, 0), names[static_cast<std::size_t>(i)] + " (reunasanat)");
-        EXPECT_FALSE(rows()->topLevelItem(i)->toolTip(0).isEmpty()) << i;
-        EXPECT_NE(rows()->topLevelItem(i + 4)->toolTip(0), rows()->topLevelItem(i)->toolTip(0)) << i;
+        EXPECT_FALSE(tip(i, 0).isEmpty()) << i;
+        EXPECT_NE(tip(i + 4, 0), tip(i, 0)) << i;
     }
 }
 
@@ -304,11 +307,10 @@ TEST_F(SuggestionWindowTest, ColumnsFitTheirContentsAndFollowTheWidth) {
     QHeaderView* header = rows()->header();
     auto fits = [&] {
         for (int c : {0, 2})
-            for (int r = 0; r < rows()->topLevelItemCount(); ++r) {
-                const QTreeWidgetItem* item = rows()->topLevelItem(r);
+            for (int r = 0; r < rowCount(); ++r) {
                 QFont font = rows()->font();
-                font.setBold(item->font(c).bold());
-                if (QFontMetrics(font).horizontalAdvance(item->text(c)) >= header->sectionSize(c))
+                font.setBold(boldAt(r, c));
+                if (QFontMetrics(font).horizontalAdvance(text(r, c)) >= header->sectionSize(c))
                     return false;
             }
         const int sum = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2);
@@ -323,6 +325,31 @@ TEST_F(SuggestionWindowTest, ColumnsFitTheirContentsAndFollowTheWidth) {
     useWords({"KOOMU", "HANTTI"});
     typeKeys("I");
     EXPECT_TRUE(fits());
+}
+
+// A phrase's rows are wider than the window's first width: it grows to show every text whole,
+// up to two thirds of the screen.
+TEST_F(SuggestionWindowTest, APhrasesRowsAreSeenWhole) {
+    plat::Speller::setBackend(nullptr);
+    pressF2();
+    const int first = toolWindow()->width();
+    QApplication::clipboard()->setText(QString::fromUtf8("KUSTAA VAASA ON PITKÄLTI"));
+    QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(rowCount(), 8);
+    QHeaderView* header = rows()->header();
+    auto whole = [&] {
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < rowCount(); ++r) {
+                QFont font = rows()->font();
+                font.setBold(boldAt(r, c));
+                if (QFontMetrics(font).horizontalAdvance(text(r, c)) >= header->sectionSize(c))
+                    return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(waitFor(whole)) << toolWindow()->width();
+    EXPECT_GT(toolWindow()->width(), first);
+    EXPECT_LE(toolWindow()->width(), toolWindow()->screen()->availableGeometry().width() * 2 / 3);
 }
 
 TEST_F(SuggestionWindowTest, AssistiveTechnologyHearsAWindowNamedByItsCaption) {
