@@ -9,16 +9,22 @@
 
 #include <QAbstractTableModel>
 #include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <QWindow>
 
 #include <algorithm>
@@ -54,19 +60,56 @@ constexpr int kWidth = 380;
 // More rows than the window shows make it taller, up to this many of them.
 constexpr int kShownRows = 12;
 
-// Assistive technology hears the window as a window named by its caption, as it hears the form;
-// Qt would take a plain widget for a filler.
+// Assistive technology hears the window as a window named by its caption, as it
+// hears the form; Qt would take a plain widget for a filler.
 QAccessibleInterface* accessibleToolWindow(const QString&, QObject* object) {
     if (auto* view = dynamic_cast<ToolWindowView*>(object))
         return new QAccessibleWidget(view, QAccessible::Window);
     return nullptr;
 }
 
+// The letters of the code page that a one-line field takes, in capitals when
+// asked: what it cannot hold becomes "?", and a line break ends the text.
+class CodePageValidator : public QValidator {
+public:
+    CodePageValidator(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
+    State validate(QString& input, int&) const override {
+        qsizetype end = 0;
+        while (end < input.size() && input[end] != u'\r' && input[end] != u'\n' && input[end] != u'\0')
+            ++end;
+        std::string bytes = win1252::fromQt(input.left(end));
+        if (upper_)
+            bytes = win1252::upper(bytes);
+        input = win1252::toQt(bytes);
+        return Acceptable;
+    }
+
+private:
+    bool upper_;
+};
+
+// The caption's text without the & that marks its letter, for assistive
+// technology.
+QString withoutMark(const std::string& caption) {
+    QString text = win1252::toQt(caption);
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    while (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+QLabel* captionLabel(const std::string& caption, QWidget* buddy, QWidget* bar) {
+    auto* label = new QLabel(win1252::toQt(caption), bar);
+    label->setBuddy(buddy);
+    return label;
+}
+
 } // namespace
 
-// How wide a text of the code page is in a font: the sum of its characters' advances, each
-// measured once, so that thousands of rows are measured in no time. Kerning only brings letters
-// closer, and a pixel is added for the rounding.
+// How wide a text of the code page is in a font: the sum of its characters'
+// advances, each measured once, so that thousands of rows are measured in no
+// time. Kerning only brings letters closer, and a pixel is added for the
+// rounding.
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font) {
@@ -105,7 +148,8 @@ public:
         case Qt::AccessibleTextRole:
             return win1252::toQt(owner_.cells_[i]);
         case Qt::ToolTipRole: {
-            // Over an empty cell that its right neighbour's text runs on over, that text.
+            // Over an empty cell that its right neighbour's text runs on over, that
+            // text.
             if (owner_.cells_[i].empty() && column + 1 < columnCount({}) && owner_.runs(row, column + 1))
                 return win1252::toQt(owner_.cells_[i + 1]);
             const std::string& hint = owner_.hints_[i];
@@ -195,7 +239,130 @@ private:
     ToolWindow* owner_;
 };
 
+class FieldBox : public QLineEdit {
+public:
+    explicit FieldBox(QWidget* parent) : QLineEdit(parent) {
+        setValidator(new CodePageValidator(true, this));
+        setMaxLength(40);
+    }
+};
+
 } // namespace
+
+// The bar's controls.
+
+ToolControl::ToolControl(const std::string& name, const std::string& caption) : caption_(caption) {
+    Name = name;
+}
+
+QWidget* ToolControl::widget() const {
+    return static_cast<QWidget*>(widget_.data());
+}
+
+void ToolControl::SetEnabled(bool enabled) {
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    if (widget_)
+        widget()->setEnabled(enabled);
+}
+
+void ToolControl::SetHint(const std::string& hint) {
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    if (widget_) {
+        widget()->setToolTip(win1252::toQt(hint));
+        widget()->setAccessibleDescription(win1252::toQt(hint));
+    }
+}
+
+void ToolEdit::SetText(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    if (widget_) {
+        const QSignalBlocker quiet(widget_.data());
+        static_cast<QLineEdit*>(widget_.data())->setText(win1252::toQt(text));
+    }
+    if (OnChange)
+        OnChange(this);
+}
+
+void ToolEdit::typed(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    if (OnChange)
+        dispatch([this] { OnChange(this); });
+}
+
+void ToolEdit::make(QWidget* bar, QBoxLayout* line) {
+    auto* field = new FieldBox(bar);
+    field->setText(win1252::toQt(text_));
+    // A prefix of a word or two: a few letters wide, the window's width aside.
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM")));
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [this](const QString& text) { typed(win1252::fromQt(text)); });
+    line->addWidget(captionLabel(caption_, field, bar));
+    line->addWidget(field);
+    widget_ = field;
+}
+
+ToolComboBox::ToolComboBox(const std::string& name, const std::string& caption,
+                           std::vector<std::string> items)
+    : ToolControl(name, caption), items_(std::move(items)) {}
+
+void ToolComboBox::SetItemIndex(int index) {
+    if (index == itemIndex_ || index < 0 || index >= static_cast<int>(items_.size()))
+        return;
+    itemIndex_ = index;
+    if (widget_) {
+        const QSignalBlocker quiet(widget_.data());
+        static_cast<QComboBox*>(widget_.data())->setCurrentIndex(index);
+    }
+}
+
+void ToolComboBox::make(QWidget* bar, QBoxLayout* line) {
+    auto* box = new QComboBox(bar);
+    for (const std::string& item : items_)
+        box->addItem(win1252::toQt(item));
+    box->setCurrentIndex(itemIndex_);
+    // Only what the user chooses, by mouse, keys or wheel.
+    QObject::connect(box, &QComboBox::activated, box, [this](int index) {
+        if (index == itemIndex_)
+            return;
+        itemIndex_ = index;
+        if (OnChange)
+            dispatch([this] { OnChange(this); });
+    });
+    line->addWidget(captionLabel(caption_, box, bar));
+    line->addWidget(box);
+    widget_ = box;
+}
+
+void ToolCheckBox::SetChecked(bool checked) {
+    if (checked == checked_)
+        return;
+    checked_ = checked;
+    if (widget_) {
+        const QSignalBlocker quiet(widget_.data());
+        static_cast<QCheckBox*>(widget_.data())->setChecked(checked);
+    }
+}
+
+void ToolCheckBox::make(QWidget* bar, QBoxLayout* line) {
+    auto* box = new QCheckBox(win1252::toQt(caption_), bar);
+    box->setChecked(checked_);
+    // clicked comes of the user alone: the mouse, Space and the caption's letter.
+    QObject::connect(box, &QCheckBox::clicked, box, [this](bool checked) {
+        checked_ = checked;
+        if (OnClick)
+            dispatch([this] { OnClick(this); });
+    });
+    line->addWidget(box);
+    widget_ = box;
+}
 
 // The window.
 
@@ -215,8 +382,8 @@ void ToolWindow::makeView() {
     view_ = new ToolWindowView(owner_.window());
     view_->setObjectName(QString::fromStdString(Name));
     view_->setWindowTitle(win1252::toQt(caption_));
-    // A keyboard alone reaches the window and leaves it again. The owner's keys work in a tool
-    // window of its too, so one F6 goes both ways.
+    // A keyboard alone reaches the window and leaves it again. The owner's keys
+    // work in a tool window of its too, so one F6 goes both ways.
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), owner_.window());
     QObject::connect(f6, &QShortcut::activated, view_, [this] {
         if (view_->isActiveWindow())
@@ -237,6 +404,7 @@ void ToolWindow::makeView() {
     table_ = table;
     table_->setObjectName(QString::fromStdString(Name) + "Rows");
     table_->setAccessibleName(win1252::toQt(caption_));
+    table_->setAccessibleDescription(win1252::toQt(note_));
     table_->setRootIsDecorated(false);
     table_->setItemsExpandable(false);
     table_->setUniformRowHeights(true);
@@ -258,11 +426,44 @@ void ToolWindow::makeView() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(table_, 1);
+    if (!controls_.empty() || !note_.empty()) {
+        bar_ = new QWidget(view_);
+        bar_->setObjectName(QString::fromStdString(Name) + "Bar");
+        auto* lines = new QVBoxLayout(bar_);
+        const int margin = bar_->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+        lines->setContentsMargins(margin, margin / 2, margin, margin / 2);
+        lines->setSpacing(margin / 2);
+        QHBoxLayout* line = nullptr;
+        for (std::size_t i = 0; i <= controls_.size(); ++i) {
+            if (!line || std::count(lineBreaks_.begin(), lineBreaks_.end(), static_cast<int>(i)) > 0) {
+                if (line)
+                    line->addStretch(1);
+                line = new QHBoxLayout;
+                lines->addLayout(line);
+            }
+            if (i == controls_.size())
+                break;
+            ToolControl& c = *controls_[i];
+            c.make(bar_, line);
+            QWidget* w = c.widget();
+            w->setObjectName(QString::fromStdString(c.Name));
+            w->setAccessibleName(withoutMark(c.caption_));
+            w->setEnabled(c.enabled_);
+            w->setToolTip(win1252::toQt(c.hint_));
+            w->setAccessibleDescription(win1252::toQt(c.hint_));
+        }
+        line->addStretch(1);
+        noteLabel_ = new QLabel(win1252::toQt(note_), bar_);
+        noteLabel_->setObjectName(QString::fromStdString(Name) + "Note");
+        line->addWidget(noteLabel_);
+        layout->addWidget(bar_);
+    }
     fitColumns();
-    // Tall enough for every row without scrolling, and wide enough for the widest.
+    // Tall enough for every row without scrolling, and wide enough for the
+    // widest.
     const int rowHeight = rows_ == 0 ? 0 : table_->sizeHintForRow(0);
-    view_->resize(wantedWidth(few_),
-                  table_->header()->sizeHint().height() + rows_ * rowHeight + 2 * table_->frameWidth() + 2);
+    view_->resize(wantedWidth(few_), table_->header()->sizeHint().height() + rows_ * rowHeight +
+                                         2 * table_->frameWidth() + 2 + barHeight());
 }
 
 void ToolWindow::SetCaption(const std::string& caption) {
@@ -297,8 +498,8 @@ void ToolWindow::setColumns(const std::vector<std::string>& titles) {
 }
 
 void ToolWindow::dropCurrentFrom(int row) {
-    // A current row that goes takes the highlight along, as rows that come have none; Qt would
-    // move it onto a row that stays.
+    // A current row that goes takes the highlight along, as rows that come have
+    // none; Qt would move it onto a row that stays.
     if (view_ && ItemIndex() >= row)
         table_->selectionModel()->clear();
 }
@@ -445,8 +646,8 @@ int ToolWindow::stretchColumn() const {
     return stretch_ >= 0 && stretch_ < columns ? stretch_ : columns - 1;
 }
 
-// What the rows from..to want of each column: each cell's text, measured once in its row's font,
-// and its margins.
+// What the rows from..to want of each column: each cell's text, measured once
+// in its row's font, and its margins.
 void ToolWindow::measure(int from, int to, Needs& needs) const {
     const auto columns = titles_.size();
     needs.own.assign(columns, 0);
@@ -466,10 +667,11 @@ void ToolWindow::measure(int from, int to, Needs& needs) const {
         }
 }
 
-// The columns fit their contents and the stretching one takes the rest of the width, so they
-// follow the window when it is resized; a text too long for its column is cut short, and its
-// tool tip shows all of it. The rows set one by one (the few) are seen whole where the window is
-// wide enough for them; the rest give way first.
+// The columns fit their contents and the stretching one takes the rest of the
+// width, so they follow the window when it is resized; a text too long for its
+// column is cut short, and its tool tip shows all of it. The rows set one by
+// one (the few) are seen whole where the window is wide enough for them; the
+// rest give way first.
 void ToolWindow::fitColumns() {
     if (!plainWidths_) {
         plainWidths_ = std::make_unique<TextWidths>(table_->font());
@@ -494,8 +696,8 @@ void ToolWindow::fitColumns() {
             all_.run[c] = std::max(all_.run[c], bulk_.run[c]);
         }
     }
-    // Where all do not fit, every column gives the same share of what it wants beyond what the
-    // few want of it, the stretching one included.
+    // Where all do not fit, every column gives the same share of what it wants
+    // beyond what the few want of it, the stretching one included.
     const int stretch = stretchColumn();
     int wanted = 0, least = 0;
     for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
@@ -529,22 +731,31 @@ int ToolWindow::wantedWidth(const Needs& needs) const {
     width += runShort + 2 * table_->frameWidth();
     if (rows_ > kShownRows)
         width += table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
-    // Up to two thirds of the screen; a longer text is cut short, and its tool tip shows all of it.
+    if (bar_)
+        width = std::max(width, bar_->sizeHint().width());
+    // Up to two thirds of the screen; a longer text is cut short, and its tool
+    // tip shows all of it.
     const QScreen* screen = view_->screen() ? view_->screen() : owner_.window()->screen();
     if (screen)
         width = std::min(width, screen->availableGeometry().width() * 2 / 3);
     return std::max(width, kWidth);
 }
 
-// More rows than the window shows make it taller, up to kShownRows of them, and a wider row makes
-// it wider; it never shrinks, so the window does not jump while the rows come and go. Where the
-// few rows do not fit where it stands it is placed again, as when shown; the many only widen it
-// as far as it can grow where it is.
+int ToolWindow::barHeight() const {
+    return bar_ ? bar_->sizeHint().height() : 0;
+}
+
+// More rows than the window shows make it taller, up to kShownRows of them, and
+// a wider row makes it wider; it never shrinks, so the window does not jump
+// while the rows come and go. Where the few rows do not fit where it stands it
+// is placed again, as when shown; the many only widen it as far as it can grow
+// where it is.
 void ToolWindow::growToRows() {
     const int rowHeight = table_->sizeHintForRow(0);
-    int tall = rowHeight <= 0 ? 0
-                              : table_->header()->sizeHint().height() +
-                                    std::min(rows_, kShownRows) * rowHeight + 2 * table_->frameWidth() + 2;
+    int tall = rowHeight <= 0
+                   ? 0
+                   : table_->header()->sizeHint().height() + std::min(rows_, kShownRows) * rowHeight +
+                         2 * table_->frameWidth() + 2 + barHeight();
     const int fewWide = wantedWidth(few_);
     int wide = wantedWidth(all_);
     if (tall <= view_->height() && wide <= view_->width())
@@ -554,7 +765,8 @@ void ToolWindow::growToRows() {
         view_->resize(std::max(fewWide, view_->width()), tall);
         return;
     }
-    // A shown window grows only as far as the screen and what of the owner stays in sight let it.
+    // A shown window grows only as far as the screen and what of the owner stays
+    // in sight let it.
     std::vector<QRect> controls, keepFree;
     ownerParts(controls, keepFree);
     // The frame as Qt knows it now, the same that it places the window by.
@@ -572,8 +784,8 @@ void ToolWindow::growToRows() {
         part.adjust(-kGap, 0, 0, 0);
     const int roomWide = widestRightward(frame, area, right) - margins.left() - margins.right();
     if (fewWide > roomWide && fewWide > view_->width()) {
-        // Too wide for where it stands: placed again as when shown, at the size it wants, where
-        // that leaves in sight what must stay so.
+        // Too wide for where it stands: placed again as when shown, at the size it
+        // wants, where that leaves in sight what must stay so.
         const QRect placed = placeFor(margins, QSize(fewWide, tall));
         if (std::none_of(keepFree.begin(), keepFree.end(),
                          [&](const QRect& part) { return placed.intersects(part); })) {
@@ -608,6 +820,40 @@ void ToolWindow::SetTopIndex(int row) {
         table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
+ToolEdit* ToolWindow::addEdit(const std::string& name, const std::string& caption) {
+    auto* edit = new ToolEdit(name, caption);
+    controls_.emplace_back(edit);
+    return edit;
+}
+
+ToolComboBox* ToolWindow::addComboBox(const std::string& name, const std::string& caption,
+                                      std::vector<std::string> items) {
+    auto* box = new ToolComboBox(name, caption, std::move(items));
+    controls_.emplace_back(box);
+    return box;
+}
+
+ToolCheckBox* ToolWindow::addCheckBox(const std::string& name, const std::string& caption) {
+    auto* box = new ToolCheckBox(name, caption);
+    controls_.emplace_back(box);
+    return box;
+}
+
+void ToolWindow::newBarLine() {
+    lineBreaks_.push_back(static_cast<int>(controls_.size()));
+}
+
+void ToolWindow::setNote(const std::string& text) {
+    if (text == note_)
+        return;
+    note_ = text;
+    if (!view_)
+        return;
+    if (noteLabel_)
+        noteLabel_->setText(win1252::toQt(text));
+    table_->setAccessibleDescription(win1252::toQt(text));
+}
+
 bool ToolWindow::Visible() const {
     return view_ && view_->isVisible();
 }
@@ -615,8 +861,9 @@ bool ToolWindow::Visible() const {
 void ToolWindow::ownerParts(std::vector<QRect>& controls, std::vector<QRect>& keepFree) const {
     const QWidget* owner = owner_.window();
     const QRect ownerFrame = owner->frameGeometry();
-    // The owner's caption and menu bar, and every control that takes input or shows a value; of
-    // them the entry fields stay in sight, for what is typed there is what this window shows of.
+    // The owner's caption and menu bar, and every control that takes input or
+    // shows a value; of them the entry fields stay in sight, for what is typed
+    // there is what this window shows of.
     const QWidget* client = owner_.client();
     const QPoint clientTop = client->mapToGlobal(QPoint(0, 0));
     const QRect top(ownerFrame.topLeft(), QPoint(ownerFrame.right(), clientTop.y() - 1));
@@ -636,10 +883,11 @@ QRect ToolWindow::placeFor(const QMargins& frame, const QSize& size) const {
     ownerParts(controls, keepFree);
     const QScreen* screen = owner->screen();
     const QRect area = screen ? screen->availableGeometry() : owner->frameGeometry();
-    // Made smaller, it still shows two rows under the column titles, and most of its width.
+    // Made smaller, it still shows two rows under the column titles, its bar, and
+    // most of its width.
     const int rowHeight = std::max(table_->sizeHintForRow(0), table_->fontMetrics().height());
-    const QSize least(kWidth * 3 / 4,
-                      table_->header()->sizeHint().height() + 2 * rowHeight + 2 * table_->frameWidth() + 2);
+    const QSize least(kWidth * 3 / 4, table_->header()->sizeHint().height() + 2 * rowHeight +
+                                          2 * table_->frameWidth() + 2 + barHeight());
     return placeBeside(owner->frameGeometry(), size.grownBy(frame), least.grownBy(frame), area, controls,
                        keepFree, kGap);
 }
@@ -648,7 +896,8 @@ void ToolWindow::Show() {
     makeView();
     if (view_->isVisible())
         return;
-    // Before it is first shown the window has no frame yet; the owner's tells how large it will be.
+    // Before it is first shown the window has no frame yet; the owner's tells how
+    // large it will be.
     const QWidget* owner = owner_.window();
     const QRect ownerFrame = owner->frameGeometry();
     const QRect ownerClient = owner->geometry();
@@ -663,8 +912,9 @@ void ToolWindow::Show() {
     view_->resize(placed.size().shrunkBy(frame));
     QPoint at = placed.topLeft();
     if (view_->testAttribute(Qt::WA_WState_Created)) {
-        // Qt places a window it has made by its client area, counting the frame it knows of now,
-        // which a hidden window has lost; the frame it had when shown stands in for it.
+        // Qt places a window it has made by its client area, counting the frame it
+        // knows of now, which a hidden window has lost; the frame it had when shown
+        // stands in for it.
         const QPoint known = view_->geometry().topLeft() - view_->frameGeometry().topLeft();
         at += QPoint(frame.left(), frame.top()) - known;
     }
@@ -672,14 +922,16 @@ void ToolWindow::Show() {
     view_->show();
     if (guessed)
         onceFramed(view_, [this, frame] {
-            // Placed again by the frame it has, where the owner's was a poor guess of it.
+            // Placed again by the frame it has, where the owner's was a poor guess of
+            // it.
             if (const QMargins real = view_->windowHandle()->frameMargins(); real != frame) {
                 const QRect placed = placeFor(real, view_->size());
                 view_->resize(placed.size().shrunkBy(real));
                 view_->move(placed.topLeft());
             }
         });
-    // Placed, it grows as far as it can where it stands to what all its rows want.
+    // Placed, it grows as far as it can where it stands to what all its rows
+    // want.
     onceFramed(view_, [this] { growToRows(); });
 }
 

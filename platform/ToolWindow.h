@@ -1,9 +1,11 @@
 #pragma once
 // A small window of its own beside a form, never modal: a caption over a table of text rows under
-// column titles. It stays hidden until shown, and closing it only hides it. Double-clicking a row,
-// or Enter on it, fires OnDblClick with that row current. The component holds the cells; its Qt
-// window is made at the first Show, so one that is never shown costs no window at all. Rows of
-// any number cost what is on screen: the view asks for the cells it draws.
+// column titles, and under the rows a bar of controls that act on them (fields, choices, check
+// boxes) with a line of text at its end. It stays hidden until shown, and closing it only hides
+// it. Double-clicking a row, or Enter on it, fires OnDblClick with that row current. The
+// component holds the cells and the controls' values; its Qt window is made at the first Show,
+// so one that is never shown costs no window at all. Rows of any number cost what is on screen:
+// the view asks for the cells it draws.
 
 #include "platform/Control.h"
 
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
+class QLabel;
 class QTreeView;
 
 namespace plat {
@@ -23,6 +27,82 @@ class RowModel;
 class TextWidths;
 class ToolWindow;
 class ToolWindowView;
+
+// A control of a tool window's bar, made and owned by the window. A write of the value it holds
+// already does nothing, and a choice or a check written by code fires no event; what the user
+// does with mouse or keys does.
+class ToolControl : public Object {
+public:
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    const std::string& Hint() const { return hint_; }
+    // The tool tip, and what assistive technology describes the control with.
+    void SetHint(const std::string& hint);
+
+protected:
+    friend class ToolWindow;
+    ToolControl(const std::string& name, const std::string& caption);
+    // The control's Qt widget, made with the window's, in the bar's layout.
+    virtual void make(QWidget* bar, QBoxLayout* line) = 0;
+    QWidget* widget() const;
+
+    // With & before the letter that gives the control the keyboard from anywhere in the window.
+    std::string caption_;
+
+private:
+    bool enabled_ = true;
+    std::string hint_;
+    QPointer<QObject> widget_; // a QWidget; gone with the window
+    friend class ToolEdit;
+    friend class ToolComboBox;
+    friend class ToolCheckBox;
+};
+
+// A one-line field after its caption, in capitals. OnChange runs inside every change of its text,
+// typed or written by code, once per change.
+class ToolEdit : public ToolControl {
+public:
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& text);
+    NotifyEvent OnChange;
+
+private:
+    friend class ToolWindow;
+    using ToolControl::ToolControl;
+    void make(QWidget* bar, QBoxLayout* line) override;
+    void typed(const std::string& text);
+    std::string text_;
+};
+
+// A choice of one of its items after its caption. OnChange runs when the user chooses another.
+class ToolComboBox : public ToolControl {
+public:
+    const std::vector<std::string>& Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+    NotifyEvent OnChange;
+
+private:
+    friend class ToolWindow;
+    ToolComboBox(const std::string& name, const std::string& caption, std::vector<std::string> items);
+    void make(QWidget* bar, QBoxLayout* line) override;
+    std::vector<std::string> items_;
+    int itemIndex_ = 0;
+};
+
+// A check box with its caption. OnClick runs when the user turns it on or off.
+class ToolCheckBox : public ToolControl {
+public:
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    NotifyEvent OnClick;
+
+private:
+    friend class ToolWindow;
+    using ToolControl::ToolControl;
+    void make(QWidget* bar, QBoxLayout* line) override;
+    bool checked_ = false;
+};
 
 class ToolWindow : public Object {
 public:
@@ -54,6 +134,17 @@ public:
     int ItemIndex() const;
     // Scrolls the rows so that row is the first in sight, or as far as they scroll.
     void SetTopIndex(int row);
+
+    // The bar's controls, in the order made along its line; newBarLine begins another line.
+    ToolEdit* addEdit(const std::string& name, const std::string& caption);
+    ToolComboBox* addComboBox(const std::string& name, const std::string& caption,
+                              std::vector<std::string> items);
+    ToolCheckBox* addCheckBox(const std::string& name, const std::string& caption);
+    void newBarLine();
+    // The text at the end of the bar (a count, say); assistive technology hears it as the
+    // description of the rows too.
+    const std::string& note() const { return note_; }
+    void setNote(const std::string& text);
 
     bool Visible() const;
     // Shows it beside its owner, where it covers nothing of it if the screen has room, made
@@ -94,8 +185,9 @@ private:
     void measure(int from, int to, Needs& needs) const;
     int stretchColumn() const;
     void fitColumns();
-    // The width rows wanting needs want.
+    // The width rows wanting needs and the bar want, and the height of the part outside the rows.
     int wantedWidth(const Needs& needs) const;
+    int barHeight() const;
     void growToRows();
 
     std::size_t at(int row, int column) const {
@@ -119,10 +211,15 @@ private:
     // all of them.
     Needs bulk_, few_, all_;
     int stretch_ = -1;
+    std::vector<std::unique_ptr<ToolControl>> controls_;
+    std::vector<int> lineBreaks_;
+    std::string note_;
     QPointer<ToolWindowView> view_;
     QPointer<QObject> ownerKey_;
     QTreeView* table_ = nullptr;
     RowModel* model_ = nullptr;
+    QWidget* bar_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
     std::unique_ptr<TextWidths> plainWidths_, boldWidths_;
 };
 

@@ -13,15 +13,24 @@
 #include "platform/StaticText.h"
 #include "platform/ToolWindow.h"
 #include "platform/text/Win1252.h"
+#include "ui/Messages.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <vector>
 
 using namespace testing_support;
@@ -54,6 +63,41 @@ protected:
         paths.wordForms = dir.filePath("fin.traineddata").toStdString();
         paths.cacheFolder = dir.filePath("cache").toStdString();
         return paths;
+    }
+    // A word list of many of ILTA's partners, for the partner search before its first search.
+    void useManyPartners() {
+        const std::string path = dir.filePath("many.index").toStdString();
+        std::ofstream index(path, std::ios::binary);
+        index << "00databaseutf8\tA\tB\nilta\tB\tC\n";
+        for (const char* word :
+             {"kuljettaa", "mallastaa",  "mukava",    "vakava",   "deka",       "kuljetus", "maltti",
+              "mukina",    "vakavoida",  "desi",      "kultti",   "matara",     "mustua",   "valmentaa",
+              "kunnostus", "matkija",    "valtti",    "muka",     "kuvallinen", "maari",    "muta",
+              "vaari",     "kuvata",     "maho",      "mutu",     "valo",       "kuka",     "mataa",
+              "muuri",     "vasa",       "kulma",     "vatu",     "kulo",       "kumea",    "kunto",
+              "kutu",      "kuva",       "dempata",   "keikka",   "kiltti",     "kuikka",   "maalainen",
+              "mukainen",  "vaikka",     "jakaus",    "jokainen", "polkea",     "alkio",    "keltainen",
+              "kirkkaus",  "kuljettaja", "mallastus", "mukavuus", "vakaus",     "pompata",  "tunnoton",
+              "joka",      "kitara",     "kultainen", "matelija", "vakavasti",  "muki",     "jaa",
+              "tutkija",   "joki",       "posti",     "halonen",  "jatkua"})
+            index << word << "\tD\tE\n";
+        index.close();
+        // The forms their results need.
+        const std::string formsPath = dir.filePath("many.traineddata").toStdString();
+        std::ofstream forms(formsPath, std::ios::binary);
+        std::vector<std::string> needed;
+        std::istringstream words(
+            "delta iho iikka iiri iki ikinä ikä ikäinen ikävä ikävästi ikävöidä iljettää "
+            "iljetys ilkeä illastaa ilma ilmentää ilo iltti imeä innostus into isi isti istua "
+            "isä itara itkijä itu itä itää iva ivallinen ivata jolta kelta kilta kulta malta "
+            "multa polta tulta valta harja talonen jalta itkua");
+        for (std::string word; words >> word;)
+            needed.push_back(word);
+        forms << tessdata::buildFile(needed).file;
+        forms.close();
+        velmo::WordSourcePaths paths = sources(path);
+        paths.wordForms = formsPath;
+        form().setWordSources(paths);
     }
 
     QTreeView* table() { return qtWindow(form())->findChild<QTreeView*>("EhdotuksetRows"); }
@@ -91,7 +135,26 @@ protected:
         QTest::keyClick(entry, Qt::Key_End);
         QTest::keyClicks(entry, text);
     }
+    QWidget* bar(const char* name) { return qtWindow(form())->findChild<QWidget*>(name); }
+    QLabel* note() { return qtWindow(form())->findChild<QLabel*>("EhdotuksetNote"); }
     QWidget* toolWindow() { return qtWindow(form())->findChild<QWidget*>("Ehdotukset"); }
+    // The keyboard in the suggestions window, as F6 gives it.
+    void keyboardToWindow() {
+        if (QApplication::activeWindow() != toolWindow())
+            QTest::keyClick(focused(), Qt::Key_F6);
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == toolWindow(); }));
+    }
+    // The partner rows as they are now, without waiting: partner, result and marks.
+    struct Row {
+        std::string word, result, marks;
+        bool operator<(const Row& o) const { return word < o.word; }
+    };
+    std::vector<Row> rowsNow() {
+        std::vector<Row> now;
+        for (int r = ruleRows; r < rowCount(); ++r)
+            now.push_back({drawn(r, 0), drawn(r, 1), drawn(r, 2)});
+        return now;
+    }
     void doubleClick(int row) {
         table()->scrollTo(index(row, 0));
         QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {},
@@ -326,6 +389,216 @@ TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
     typeInEntry("ILTA");
     EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));
     EXPECT_EQ(drawn(ruleRows, 2), "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)");
+}
+
+// Every partner has its row, however many there are, and the bar counts them.
+TEST_F(PartnerWindowTest, EveryPartnerHasARowAndTheCountSaysHowMany) {
+    useManyPartners();
+    openWindow();
+    typeInEntry("ilta");
+    const auto shown = partnersShown();
+    ASSERT_GT(shown.size(), 40u);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
+    EXPECT_EQ(rowOf("Parit"), -1);
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(plat::win1252::fromQt(note()->text()), std::to_string(shown.size()) + " paria");
+    // The last is reached by the keyboard and scrolled into sight.
+    keyboardToWindow();
+    QTest::keyClick(table(), Qt::Key_End);
+    EXPECT_EQ(form().Ehdotukset->ItemIndex(), rowCount() - 1);
+    EXPECT_TRUE(table()->viewport()->rect().contains(table()->visualRect(index(rowCount() - 1, 0))));
+    EXPECT_EQ(drawn(rowCount() - 1, 0), shown.back());
+}
+
+// The bar's prefix, order and filters, each by keyboard or mouse, arrange the partners already
+// found at once, without a search; a newer word's partners come arranged likewise.
+TEST_F(PartnerWindowTest, TheBarArrangesThePartnersFoundAtOnce) {
+    useManyPartners();
+    openWindow();
+    typeInEntry("ilta");
+    partnersShown();
+    const std::vector<Row> all = rowsNow();
+    ASSERT_GT(all.size(), 40u);
+    auto sameRows = [](std::vector<Row> a, std::vector<Row> b) {
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const Row& x, const Row& y) {
+                   return x.word == y.word && x.result == y.result && x.marks == y.marks;
+               });
+    };
+    auto without = [&](const std::function<bool(const Row&)>& out) {
+        std::vector<Row> kept;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [&](const Row& r) { return !out(r); });
+        return kept;
+    };
+    auto subset = [&](const std::vector<Row>& now) {
+        std::set<std::string> words;
+        for (const Row& r : all)
+            words.insert(r.word);
+        return std::all_of(now.begin(), now.end(), [&](const Row& r) { return words.count(r.word) > 0; });
+    };
+    auto combo = [&] { return static_cast<QComboBox*>(bar("partnerOrder")); };
+    auto check = [&](const char* name) { return static_cast<QCheckBox*>(bar(name)); };
+    struct Case {
+        const char* what;
+        std::function<void()> act, undo;
+        std::function<void(const std::vector<Row>&)> expect;
+    };
+    const std::vector<Case> cases = {
+        {"a prefix typed after Tab from the rows",
+         [&] {
+             keyboardToWindow();
+             QTest::keyClick(table(), Qt::Key_Tab);
+             ASSERT_EQ(focused(), bar("partnerPrefix"));
+             QTest::keyClicks(focused(), "ku");
+         },
+         [&] { static_cast<QLineEdit*>(bar("partnerPrefix"))->clear(); },
+         [&](const std::vector<Row>& now) {
+             EXPECT_TRUE(sameRows(now, without([](const Row& r) { return r.word.rfind("KU", 0) != 0; })));
+             EXPECT_EQ(plat::win1252::fromQt(note()->text()),
+                       velmo::PartnerCountText(now.size(), all.size()));
+         }},
+        {"the alphabetical order chosen with the mouse",
+         [&] {
+             QTest::mouseClick(combo(), Qt::LeftButton);
+             ASSERT_TRUE(waitFor([&] { return combo()->view()->isVisible(); }));
+             QAbstractItemView* items = combo()->view();
+             const QPoint at = items->visualRect(items->model()->index(2, 0)).center();
+             QTest::mouseMove(items->viewport(), at);
+             QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, at);
+         },
+         [&] { form().partnerOrder->SetItemIndex(0); },
+         [&](const std::vector<Row>& now) {
+             EXPECT_TRUE(sameRows(now, all));
+             EXPECT_TRUE(std::is_sorted(now.begin(), now.end(), [](const Row& a, const Row& b) {
+                 return velmo::alphabeticallyBefore(a.word, b.word);
+             }));
+         }},
+        {"the shortest first by the order's letter and Down",
+         [&] {
+             keyboardToWindow();
+             QTest::keyClick(focused(), Qt::Key_J, Qt::AltModifier);
+             ASSERT_EQ(focused(), combo());
+             QTest::keyClick(combo(), Qt::Key_Down);
+         },
+         [&] { form().partnerOrder->SetItemIndex(0); },
+         [&](const std::vector<Row>& now) {
+             EXPECT_TRUE(sameRows(now, all));
+             EXPECT_TRUE(std::is_sorted(now.begin(), now.end(), [](const Row& a, const Row& b) {
+                 return a.result.size() < b.result.size();
+             }));
+         }},
+        {"no names, clicked", [&] { QTest::mouseClick(check("noNamePartners"), Qt::LeftButton); },
+         [&] { form().noNamePartners->SetChecked(false); },
+         [&](const std::vector<Row>& now) {
+             EXPECT_TRUE(sameRows(
+                 now, without([](const Row& r) { return r.marks.find("nimi") != std::string::npos; })));
+             EXPECT_LT(now.size(), all.size());
+         }},
+        {"clean ones, by the letter",
+         [&] {
+             keyboardToWindow();
+             QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);
+             // The letter presses the box as a click would, a moment later.
+             ASSERT_TRUE(waitFor([&] { return check("cleanPartners")->isChecked(); }));
+         },
+         [&] { form().cleanPartners->SetChecked(false); },
+         [&](const std::vector<Row>& now) {
+             EXPECT_TRUE(check("cleanPartners")->isChecked());
+             for (const Row& r : now)
+                 EXPECT_EQ(r.marks.find("rivo"), std::string::npos) << r.word;
+             EXPECT_TRUE(subset(now));
+         }},
+        {"base forms only, by Space",
+         [&] {
+             keyboardToWindow();
+             check("baseFormPartners")->setFocus();
+             QTest::keyClick(check("baseFormPartners"), Qt::Key_Space);
+         },
+         [&] { form().baseFormPartners->SetChecked(false); },
+         [&](const std::vector<Row>& now) {
+             EXPECT_TRUE(check("baseFormPartners")->isChecked());
+             EXPECT_TRUE(subset(now));
+             EXPECT_LT(now.size(), all.size());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        // At once: no search runs, and the rows are the partners found, arranged.
+        EXPECT_FALSE(searching());
+        c.expect(rowsNow());
+        c.undo();
+        form().Edit1->SetText("");
+        form().Edit1->SetText("ILTA");
+        partnersShown();
+        ASSERT_TRUE(sameRows(rowsNow(), all));
+    }
+
+    // A newer search's partners come as the bar says.
+    form().partnerOrder->SetItemIndex(static_cast<int>(velmo::PartnerOrder::Alphabetical));
+    form().Edit1->SetText("");
+    form().Edit1->SetText("ILTA");
+    partnersShown();
+    const std::vector<Row> later = rowsNow();
+    ASSERT_GT(later.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(later.begin(), later.end(), [](const Row& a, const Row& b) {
+        return velmo::alphabeticallyBefore(a.word, b.word);
+    }));
+}
+
+// A screen reader hears a partner's row under a title that names partners too, and each of the
+// bar's controls by its name, role and state; the count is the rows' description.
+TEST_F(PartnerWindowTest, AScreenReaderHearsThePartnersAndTheBar) {
+    openWindow();
+    typeInEntry("ilta");
+    partnersShown();
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(table());
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(rows->tableInterface(), nullptr);
+    auto titleOver = [&](int row) {
+        QAccessibleInterface* cell = rows->tableInterface()->cellAt(row, 0);
+        EXPECT_NE(cell, nullptr);
+        const auto titles =
+            cell ? cell->tableCellInterface()->columnHeaderCells() : QList<QAccessibleInterface*>();
+        return titles.isEmpty() ? QString() : titles.front()->text(QAccessible::Name);
+    };
+    EXPECT_TRUE(titleOver(rowOf("MUKAVA")).contains("pari")) << titleOver(rowOf("MUKAVA")).toStdString();
+    EXPECT_TRUE(titleOver(1).contains(QString::fromUtf8("Sääntö"))) << titleOver(1).toStdString();
+    EXPECT_EQ(rows->text(QAccessible::Description), "3 paria");
+
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+        QString accessibleName;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"partnerPrefix", QAccessible::EditableText, "Alkaa"},
+                           {"partnerOrder", QAccessible::ComboBox, QString::fromUtf8("Järjestys")},
+                           {"cleanPartners", QAccessible::CheckBox, "siistit"},
+                           {"baseFormPartners", QAccessible::CheckBox, "vain perusmuodot"},
+                           {"noNamePartners", QAccessible::CheckBox, QString::fromUtf8("ei erisnimiä")}}) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar(c.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), c.role);
+        QString heard = a->text(QAccessible::Name);
+        // A field or a choice is named by the label beside it.
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            heard = label->text(QAccessible::Name).remove(':');
+        EXPECT_EQ(heard, c.accessibleName);
+        EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
+        EXPECT_FALSE(a->state().invisible);
+    }
+    QAccessibleInterface* order = QAccessible::queryAccessibleInterface(bar("partnerOrder"));
+    EXPECT_EQ(order->text(QAccessible::Value), "osuvin");
+    QAccessibleInterface* clean = QAccessible::queryAccessibleInterface(bar("cleanPartners"));
+    EXPECT_FALSE(clean->state().checked);
+    QTest::mouseClick(bar("cleanPartners"), Qt::LeftButton);
+    EXPECT_TRUE(clean->state().checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(note())->text(QAccessible::Name),
+              rows->text(QAccessible::Description));
 }
 
 // The line that says the word list is missing runs on over the empty result of its row: the

@@ -14,6 +14,7 @@
 #include "platform/print/PrintDialogs.h"
 #include "ui/Artwork.h"
 #include "ui/ListDocument.h"
+#include "ui/Messages.h"
 
 using plat::Bevel;
 
@@ -151,6 +152,18 @@ void TForm1::createComponents() {
 
     Ehdotukset = make<plat::ToolWindow>("Ehdotukset");
     Ehdotukset->SetCaption("Ehdotukset");
+    partnerPrefix = Ehdotukset->addEdit("partnerPrefix", velmo::PartnerPrefixCaption);
+    partnerPrefix->SetHint(velmo::PartnerPrefixHint);
+    partnerOrder =
+        Ehdotukset->addComboBox("partnerOrder", velmo::PartnerOrderCaption, velmo::PartnerOrderNames);
+    partnerOrder->SetHint(velmo::PartnerOrderHint);
+    Ehdotukset->newBarLine();
+    cleanPartners = Ehdotukset->addCheckBox("cleanPartners", velmo::CleanPartnersCaption);
+    cleanPartners->SetHint(velmo::CleanPartnersHint);
+    baseFormPartners = Ehdotukset->addCheckBox("baseFormPartners", velmo::BaseFormPartnersCaption);
+    baseFormPartners->SetHint(velmo::BaseFormPartnersHint);
+    noNamePartners = Ehdotukset->addCheckBox("noNamePartners", velmo::NoNamePartnersCaption);
+    noNamePartners->SetHint(velmo::NoNamePartnersHint);
 }
 
 void TForm1::createMenu() {
@@ -229,4 +242,8 @@ void TForm1::bindEvents() {
     Ohje1->OnClick = on(&TForm1::Ohje1Click);
     Ehdotukset1->OnClick = on(&TForm1::Ehdotukset1Click);
     Ehdotukset->OnDblClick = on(&TForm1::EhdotuksetDblClick);
+    partnerPrefix->OnChange = on(&TForm1::partnerArrangementChange);
+    partnerOrder->OnChange = on(&TForm1::partnerArrangementChange);
+    for (plat::ToolCheckBox* filter : {cleanPartners, baseFormPartners, noNamePartners})
+        filter->OnClick = on(&TForm1::partnerArrangementChange);
 }

@@ -26,6 +26,9 @@ class Shape;
 class StaticText;
 class StatusBar;
 class Timer;
+class ToolCheckBox;
+class ToolComboBox;
+class ToolEdit;
 class ToolWindow;
 } // namespace plat
 
@@ -90,6 +93,12 @@ public:
     plat::PrintDialog* PrintDialog1;
     plat::PrinterSetupDialog* PrinterSetupDialog1;
     plat::ToolWindow* Ehdotukset;
+    // The suggestions window's bar: which of the partners it shows, and in which order.
+    plat::ToolEdit* partnerPrefix;
+    plat::ToolComboBox* partnerOrder;
+    plat::ToolCheckBox* cleanPartners;
+    plat::ToolCheckBox* baseFormPartners;
+    plat::ToolCheckBox* noNamePartners;
 
     // The current list file and the Save command.
     std::unique_ptr<velmo::ListDocument> document;
@@ -125,6 +134,8 @@ public:
     void showPartners(int ruleRows);
     // A row below the rules: a partner's pair goes into the entry as if typed. False for a rule row.
     bool choosePartner(int row);
+    // The bar's prefix, order or filters changed: the partners found are arranged again.
+    void partnerArrangementChange(Sender);
     // The list's words are partners too, gathered on the window's thread, so only from a list of
     // at most this many rows, a size typed by hand.
     static constexpr int kListWordsUpTo = 5000;
@@ -160,6 +171,8 @@ public:
 private:
     struct PartnerRows;
     std::shared_ptr<PartnerRows> partnerRows_;
+    // The partners found, as the bar says: filtered and in its order.
+    void arrangePartnerRows();
     velmo::WordSourcePaths wordSources_;
     // The words the suggestions' marks take beside Voikko's.
     std::shared_ptr<const velmo::Lexicon> markWords_;

@@ -1,6 +1,8 @@
 // The partners in the suggestions window: while the entry holds one word, the rows below the rules
-// show the words with which the careful rule gives two Finnish words, best first. The search runs
-// off the window's thread; choosing a partner writes the pair into the entry as if typed.
+// show every word with which the careful rule gives two Finnish words, best first, or as the
+// window's bar orders and filters them. The search runs off the window's thread; the bar arranges
+// again what it found, without a search. Choosing a partner writes the pair into the entry as if
+// typed.
 
 #include "platform/Application.h"
 #include "platform/Edit.h"
@@ -8,6 +10,7 @@
 #include "platform/ToolWindow.h"
 #include "platform/speller/Speller.h"
 #include "ui/Form1.h"
+#include "ui/Messages.h"
 #include "words/PartnerFinder.h"
 #include "words/WordSources.h"
 #include "words/WordTexts.h"
@@ -19,10 +22,6 @@ using namespace velmo;
 namespace {
 
 enum Column { NameColumn, ResultColumn, WordsColumn };
-
-// More rows than a window shows add nothing but work on every keystroke; the command line lists
-// them all.
-constexpr std::size_t kShownPartners = 40;
 
 const char* const kPartnersName = "Parit";
 
@@ -50,17 +49,30 @@ std::string oneWordOf(std::string text) {
 
 struct TForm1::PartnerRows {
     std::unique_ptr<PartnerFinder> finder;
-    // The word the rows are for, and what was found for it (once found).
+    // The word the rows are for, and what was found for it (once found), in the finder's order.
     std::string word;
     bool found = false, wordList = true;
-    std::vector<Partner> partners;
-    // Where the partner rows begin, and how many partners they show.
+    std::vector<Partner> delivered;
+    // What the rows show of them, as the bar arranges them.
+    std::vector<Partner> shown;
+    // Where the partner rows begin; how many of them are partners (none for a line that says
+    // why there are none); whether they show what they are to show.
     int first = 0;
-    std::size_t shown = 0;
+    std::size_t partnerRows = 0;
+    bool written = false;
     // The list's words, and the list's count of changes when they were gathered.
     std::shared_ptr<const Lexicon> listWords;
     std::optional<std::uint64_t> listChanges;
 };
+
+namespace {
+
+// The one line in place of the partners: under way, none, or no word list.
+std::vector<std::string> partnersLine(const std::string& result, const std::string& words) {
+    return {kPartnersName, result, words};
+}
+
+} // namespace
 
 void TForm1::showPartners(int ruleRows) {
     if (!partnerRows_) {
@@ -72,19 +84,25 @@ void TForm1::showPartners(int ruleRows) {
             kTypingPause, [](std::function<void()> f) { plat::Application::instance().post(std::move(f)); });
     }
     PartnerRows& p = *partnerRows_;
+    if (p.first != ruleRows)
+        p.written = false;
     p.first = ruleRows;
-    p.shown = 0;
     const std::string word = plat::Speller::available() ? oneWordOf(Edit1->Text()) : std::string();
     if (word.empty()) {
         p.finder->cancel();
         p.word.clear();
+        p.partnerRows = 0;
+        p.written = false;
         Ehdotukset->SetRowCount(ruleRows);
+        Ehdotukset->setNote("");
         return;
     }
     if (word != p.word) {
         p.word = word;
         p.found = false;
-        p.partners.clear();
+        p.delivered.clear();
+        p.shown.clear();
+        p.written = false;
         const int count = ListBox1->Items.Count();
         if (count > kListWordsUpTo) {
             p.listWords.reset();
@@ -103,52 +121,72 @@ void TForm1::showPartners(int ruleRows) {
                                return;
                            rows.found = true;
                            rows.wordList = wordList;
-                           rows.partners = std::move(partners);
+                           rows.delivered = std::move(partners);
+                           arrangePartnerRows();
                            if (Ehdotukset->Visible())
                                showPartners(rows.first);
                        });
     }
-    if (!p.found) {
-        Ehdotukset->SetRowCount(ruleRows + 1);
-        Ehdotukset->setCell(ruleRows, NameColumn, kPartnersName);
-        Ehdotukset->setCell(ruleRows, ResultColumn, "haetaan\x85");
-        Ehdotukset->setCell(ruleRows, WordsColumn, "");
+    // A keystroke that changes neither the word nor what is shown of it writes nothing.
+    if (p.written)
+        return;
+    p.written = true;
+    p.partnerRows = 0;
+    if (!p.found || !p.wordList || p.shown.empty()) {
+        const std::vector<std::string> line = !p.found     ? partnersLine("haetaan\x85", "")
+                                              : p.wordList ? partnersLine("ei pareja", "")
+                                                           : partnersLine("", PartnerNoWordList);
+        Ehdotukset->setRows(ruleRows, line);
+        Ehdotukset->setNote(p.found && p.wordList ? PartnerCountText(0, p.delivered.size()) : "");
         return;
     }
-    if (!p.wordList || p.partners.empty()) {
-        Ehdotukset->SetRowCount(ruleRows + 1);
-        Ehdotukset->setCell(ruleRows, NameColumn, kPartnersName);
-        Ehdotukset->setCell(ruleRows, ResultColumn, p.wordList ? "ei pareja" : "");
-        Ehdotukset->setCell(ruleRows, WordsColumn, p.wordList ? "" : PartnerNoWordList);
+    std::vector<std::string> cells;
+    cells.reserve(p.shown.size() * 3);
+    for (const Partner& partner : p.shown) {
+        cells.push_back(partner.word);
+        cells.push_back(partner.result);
+        cells.push_back(marksOf(partner));
+    }
+    Ehdotukset->setRows(ruleRows, std::move(cells));
+    p.partnerRows = p.shown.size();
+    Ehdotukset->setNote(PartnerCountText(p.shown.size(), p.delivered.size()));
+}
+
+void TForm1::arrangePartnerRows() {
+    PartnerRows& p = *partnerRows_;
+    p.written = false;
+    PartnerFilter filter;
+    filter.clean = cleanPartners->Checked();
+    filter.baseFormsOnly = baseFormPartners->Checked();
+    filter.noNames = noNamePartners->Checked();
+    filter.prefix = partnerPrefix->Text();
+    const auto order = static_cast<PartnerOrder>(partnerOrder->ItemIndex());
+    p.shown = p.delivered;
+    // What the finder delivers is in the first order, unfiltered.
+    if (order != PartnerOrder::Apt || filter.clean || filter.baseFormsOnly || filter.noNames ||
+        !filter.prefix.empty())
+        arrangePartners(p.shown, order, filter);
+}
+
+void TForm1::partnerArrangementChange(Sender) {
+    if (!partnerRows_ || !partnerRows_->found)
         return;
-    }
-    p.shown = std::min(p.partners.size(), kShownPartners);
-    const bool more = p.partners.size() > p.shown;
-    Ehdotukset->SetRowCount(ruleRows + static_cast<int>(p.shown) + (more ? 1 : 0));
-    for (std::size_t i = 0; i < p.shown; ++i) {
-        const int row = ruleRows + static_cast<int>(i);
-        Ehdotukset->setCell(row, NameColumn, p.partners[i].word);
-        Ehdotukset->setCell(row, ResultColumn, p.partners[i].result);
-        Ehdotukset->setCell(row, WordsColumn, marksOf(p.partners[i]));
-    }
-    if (more) {
-        const int row = ruleRows + static_cast<int>(p.shown);
-        Ehdotukset->setCell(row, NameColumn, "");
-        Ehdotukset->setCell(row, ResultColumn,
-                            "\x85 ja " + std::to_string(p.partners.size() - p.shown) +
-                                " muuta (velmo2 --parit)");
-        Ehdotukset->setCell(row, WordsColumn, "");
-    }
+    arrangePartnerRows();
+    if (!Ehdotukset->Visible())
+        return;
+    showPartners(partnerRows_->first);
+    // The best of the new arrangement in sight.
+    Ehdotukset->SetTopIndex(0);
 }
 
 bool TForm1::choosePartner(int row) {
     if (!partnerRows_ || row < partnerRows_->first)
         return false;
-    // The line of a search under way, of none found or of more partners has nothing to choose.
-    if (row >= partnerRows_->first + static_cast<int>(partnerRows_->shown))
+    // The line of a search under way or of none found has nothing to choose.
+    const auto at = static_cast<std::size_t>(row - partnerRows_->first);
+    if (at >= partnerRows_->partnerRows)
         return true;
-    const std::string pair = partnerRows_->word + " " +
-                             partnerRows_->partners[static_cast<std::size_t>(row - partnerRows_->first)].word;
+    const std::string pair = partnerRows_->word + " " + partnerRows_->shown[at].word;
     // Typing goes on in the entry, and Alt+V adds the pair.
     activate();
     Edit1->SetFocus();

@@ -48,7 +48,10 @@ void TForm1::showSuggestions() {
         dictionary = voikkoDictionary(markWords_);
     }
     const auto all = suggestionsFor(Edit1->Text(), dictionary);
-    Ehdotukset->SetRowCount(static_cast<int>(all.size()));
+    // The rules' rows first; the partners' rows after them stay for showPartners, which leaves
+    // them as they are while the word is.
+    if (Ehdotukset->RowCount() < static_cast<int>(all.size()))
+        Ehdotukset->SetRowCount(static_cast<int>(all.size()));
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Suggestion& s = all[static_cast<std::size_t>(i)];
         Ehdotukset->setCell(i, RuleColumn, SuggestionName(s));

@@ -45,9 +45,32 @@ const std::string MsgRepeatedRow =
 const std::string MsgEmptyEntry = "H\xF6h?... ei voi vied\xE4 listaan, kentt\xE4 on tyhj\xE4 ?!!";
 const std::string MsgNoSelection = "Et valinnut poistettavaa rivi\xE4!?";
 
-const std::string SuggestionRuleTitle = "S\xE4\xE4nt\xF6";
+// A partner's row sits under the first title too, so it names both.
+const std::string SuggestionRuleTitle = "S\xE4\xE4nt\xF6 tai pari";
 const std::string SuggestionResultTitle = "Tulos";
 const std::string SuggestionWordsTitle = "Suomen sanoja";
+const std::string PartnerPrefixCaption = "&Alkaa:";
+const std::string PartnerPrefixHint = "N\xE4ytt\xE4\xE4 vain parit, jotka alkavat n\xE4ill\xE4 kirjaimilla";
+const std::string PartnerOrderCaption = "&J\xE4rjestys:";
+const std::string PartnerOrderHint =
+    "Osuvin: rivot ja k\xE4ytetyt sanat ensin, alut vaihdellen; lyhin: lyhyimm\xE4t tulokset ensin; "
+    "aakkosj\xE4rjestys: parit aakkosj\xE4rjestyksess\xE4";
+const std::vector<std::string> PartnerOrderNames = {"osuvin", "lyhin", "aakkosj\xE4rjestys"};
+const std::string CleanPartnersCaption = "&siistit";
+const std::string CleanPartnersHint = "Ei pareja eik\xE4 tuloksia, joissa on rivoja sanoja";
+const std::string BaseFormPartnersCaption = "vain &perusmuodot";
+const std::string BaseFormPartnersHint = "Vain tulokset, joiden molemmat sanat ovat perusmuodossa";
+const std::string NoNamePartnersCaption = "ei &erisnimi\xE4";
+const std::string NoNamePartnersHint = "Ei tuloksia, joissa on erisnimi";
+
+std::string PartnerCountText(std::size_t shown, std::size_t found) {
+    std::string text = std::to_string(shown);
+    text.append(shown == 1 ? " pari" : " paria");
+    if (shown != found)
+        text.append(" ").append(std::to_string(found)).append(":st\xE4");
+    return text;
+}
+
 const std::string MsgEmptyPrintList = "Kr\xF6h\xF6m!...Listassa ei ole rivi\xE4k\xE4\xE4n...\n"
                                       "mit\xE4 pit\xE4isi tulostaa????";
 

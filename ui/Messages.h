@@ -4,6 +4,7 @@
 #include "engine/Suggestions.h"
 
 #include <string>
+#include <vector>
 
 namespace velmo {
 
@@ -23,6 +24,16 @@ extern const std::string MsgEmptyPrintList;
 
 // The suggestions window's column titles.
 extern const std::string SuggestionRuleTitle, SuggestionResultTitle, SuggestionWordsTitle;
+// The suggestions window's bar: each control's caption (& before its letter) and hint; the
+// orders' names in the order of PartnerOrder.
+extern const std::string PartnerPrefixCaption, PartnerPrefixHint;
+extern const std::string PartnerOrderCaption, PartnerOrderHint;
+extern const std::vector<std::string> PartnerOrderNames;
+extern const std::string CleanPartnersCaption, CleanPartnersHint;
+extern const std::string BaseFormPartnersCaption, BaseFormPartnersHint;
+extern const std::string NoNamePartnersCaption, NoNamePartnersHint;
+// How many partners the rows show, of how many found.
+std::string PartnerCountText(std::size_t shown, std::size_t found);
 // A suggestion's row: the rule's name ("Tarkka", "Tarkka (reunasanat)") and what it does in one
 // line.
 std::string SuggestionName(const Suggestion& suggestion);
