@@ -55,6 +55,8 @@ struct WordFacts {
     WordKind kind;
     // Where a compound's second member begins (HINTALAPPU: 5); 0 for a word of one member.
     std::uint8_t member = 0;
+    // A noun's case and number, as formOfReadings numbers them; 0 for none known (a verb).
+    std::uint8_t form = 0;
     // The numbers of the word's base forms (lemmaNumber), equal for the forms of one word: a form
     // may be of two words (LUUTA: luu, luuta); 0 for none.
     std::uint32_t lemma = 0, otherLemma = 0;

@@ -63,14 +63,6 @@ std::uint64_t tailKey(std::size_t headLength, std::string_view rest) {
     return h;
 }
 
-// A word's last three letters, the vowels of harmony as back ones: the ending of its case.
-std::string endingOf(std::string_view word) {
-    std::string end(word.substr(word.size() > 3 ? word.size() - 3 : 0));
-    for (char& c : end)
-        c = toBack(c);
-    return end;
-}
-
 // How many times a word's first vowel stands at its head, and where its onset ends.
 std::pair<std::size_t, std::size_t> headRun(std::string_view word) {
     std::size_t onset = 0;
@@ -178,7 +170,10 @@ public:
                              : kindOfReadings(*words[i], readings(*words[i]));
         }
         p.partnerSources = known(p.word).facts.sources;
-        p.endingFits = !wordInflected() || endingOf(p.word) == endingOf(word_);
+        // A word in its base form, a verb or one of no known case takes any partner alike.
+        constexpr std::uint8_t kBaseForm = 2; // nominative singular
+        const std::uint8_t wordForm = formOf(word_);
+        p.endingFits = wordForm == 0 || wordForm == kBaseForm || formOf(p.word) == wordForm;
         // For variety alone: not worth an analysis of its own.
         p.partnerLemma = known(p.word).facts.lemma;
         const WordFacts x = forms(first), y = forms(second);
@@ -211,12 +206,12 @@ private:
         return at->second;
     }
 
-    bool wordInflected() {
-        if (!inflected_)
-            inflected_ = known(word_).facts.analysed || !judge_.readings
-                             ? known(word_).facts.kind.inflected
-                             : kindOfReadings(word_, readings(word_)).inflected;
-        return *inflected_;
+    // A word's case and number, from the lexicons or the readings.
+    std::uint8_t formOf(const std::string& w) {
+        const Known& k = known(w);
+        if (k.facts.analysed || !judge_.readings)
+            return k.facts.form;
+        return formOfReadings(readings(w));
     }
 
     // The word's base forms, from the lexicons or the readings.
@@ -261,7 +256,6 @@ private:
     char headVowel_ = '\0';
     Dictionary dictionary_;
     std::unordered_map<std::string, Known> known_;
-    std::optional<bool> inflected_;
     std::unordered_map<std::string, std::vector<Reading>> readings_;
 };
 
@@ -389,6 +383,25 @@ void lemmasOfReadings(const std::vector<Reading>& readings, WordFacts& facts) {
             else if (facts.otherLemma == 0 && n != facts.lemma)
                 facts.otherLemma = n;
         }
+}
+
+std::uint8_t formOfReadings(const std::vector<Reading>& readings) {
+    static constexpr std::string_view kCases[] = {"nimento",    "omanto",     "osanto",      "olento",
+                                                  "tulento",    "sisaolento", "sisaeronto",  "sisatulento",
+                                                  "ulkoolento", "ulkoeronto", "ulkotulento", "vajanto",
+                                                  "seuranto",   "keinonto",   "kerrontosti", "kohdanto"};
+    const Reading* reading = nullptr;
+    for (const auto& r : readings)
+        if (!reading || (isNameClass(reading->wordClass) && !isNameClass(r.wordClass)))
+            reading = &r;
+    if (!reading || reading->inflection.empty())
+        return 0;
+    const std::string_view inflection = reading->inflection;
+    const std::string_view name = inflection.substr(0, inflection.find(' '));
+    for (std::size_t i = 0; i < std::size(kCases); ++i)
+        if (kCases[i] == name)
+            return static_cast<std::uint8_t>(2 * (i + 1) + inflection.ends_with("plural"));
+    return 0;
 }
 
 std::vector<std::size_t> membersOfReadings(const std::string& word, const std::vector<Reading>& readings) {

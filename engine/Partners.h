@@ -19,6 +19,8 @@ namespace velmo {
 // structure ("=" before each member of a compound), as Voikko gives them.
 struct Reading {
     std::string baseForm, wordClass, structure;
+    // A noun's case and number ("sisaolento singular"); empty for a verb.
+    std::string inflection = {};
 };
 // A word (upper case) is a base form when a reading has it as its base form, a name when every
 // reading is a proper name, a compound when no reading is of one member.
@@ -28,6 +30,9 @@ bool nameOnlyOfReadings(const std::vector<Reading>& readings);
 // The base forms of the readings as numbers (lemmaNumber), those of readings that are no proper
 // names first: the first two that differ, into facts' lemma and otherLemma (0 for none).
 void lemmasOfReadings(const std::vector<Reading>& readings, WordFacts& facts);
+// The case and number of the first reading that is not a proper name, else of the first, as a
+// number (WordFacts::form).
+std::uint8_t formOfReadings(const std::vector<Reading>& readings);
 
 enum class PartnerWordProblem { None, Missing, NotOneWord, NotLetters, NoVowel };
 // Why word (upper case) can have no partners.
@@ -45,8 +50,8 @@ struct Partner {
     // The sources that hold the partner itself, and the number of its base form (0: not known).
     std::uint8_t partnerSources = 0;
     std::uint32_t partnerLemma = 0;
-    // For an inflected word: whether the partner's ending is the word's (KURKUSSA, PÖYDÄSSÄ), so
-    // that the pair's words stand in one case. Always for a word in its base form.
+    // For a noun in a case of its own: whether the partner stands in the same case and number
+    // (KURKUSSA, PÖYDÄSSÄ). Always for a word in its base form, a verb or one of no known case.
     bool endingFits = true;
 
     // Whether a result word is one of the genre's words.

@@ -11,7 +11,7 @@
 namespace velmo {
 namespace {
 
-constexpr std::string_view kMagic = "VELMOLX2";
+constexpr std::string_view kMagic = "VELMOLX3";
 enum Flag : std::uint8_t { Analysed = 1, Inflected = 2, NameOnly = 4, Compound = 8 };
 
 void put32(std::string& out, std::uint32_t v) {
@@ -86,7 +86,7 @@ std::string lexiconCacheBytes(const Lexicon& lexicon, std::string_view key) {
         out.push_back(static_cast<char>((f.analysed ? Analysed : 0) | (f.kind.inflected ? Inflected : 0) |
                                         (f.kind.nameOnly ? NameOnly : 0) | (f.kind.compound ? Compound : 0)));
         out.push_back(static_cast<char>(f.member));
-        out.push_back('\0');
+        out.push_back(static_cast<char>(f.form));
         put32(out, f.lemma);
         put32(out, f.otherLemma);
     }
@@ -123,12 +123,13 @@ std::optional<Lexicon> lexiconOfCacheBytes(std::string_view bytes, std::string_v
                    static_cast<std::uint32_t>(byte(i + 3)) << 24;
         };
         // Bits this format has no meaning for are damage.
-        if ((byte(1) & ~(Analysed | Inflected | NameOnly | Compound)) != 0 || byte(3) != 0)
+        if ((byte(1) & ~(Analysed | Inflected | NameOnly | Compound)) != 0)
             return std::nullopt;
         f.sources = byte(0);
         f.analysed = byte(1) & Analysed;
         f.kind = {(byte(1) & Inflected) != 0, (byte(1) & NameOnly) != 0, (byte(1) & Compound) != 0};
         f.member = byte(2);
+        f.form = byte(3);
         f.lemma = word32(4);
         f.otherLemma = word32(8);
     }

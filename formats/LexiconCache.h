@@ -5,7 +5,7 @@
 // nothing.
 //
 // The bytes, numbers little-endian:
-//   "VELMOLX2"                  the format
+//   "VELMOLX3"                  the format
 //   u32 n, n bytes              the key
 //   u32 count, u32 bytes        the words' count and their bytes' sum
 //   count u8                    each word's length
@@ -15,12 +15,13 @@
 //     u8 sources                  WordSource bits
 //     u8 flags                    1 analysed, 2 inflected, 4 a name only, 8 a compound
 //     u8 member                   where a compound's second member begins
-//     u8 0
+//     u8 form                     a noun's case and number (WordFacts::form)
 //     u32 lemma, u32 otherLemma   the base forms' numbers
 //   u32 checksum                of all the bytes before it: FNV-1a over little-endian 64-bit
 //                               words (the last padded with zeros), its halves xored
-// KALA, a headword and a form in real use, analysed, its own base form (lemma 0x1234ABCD): the
-// length 04, the bytes 4B 41 4C 41, the facts 03 01 00 00 CD AB 34 12 00 00 00 00.
+// KALA, a headword and a form in real use, analysed, its own base form (lemma 0x1234ABCD) in the
+// nominative singular (form 2): the length 04, the bytes 4B 41 4C 41, the facts
+// 03 01 00 02 CD AB 34 12 00 00 00 00.
 
 #include "engine/Lexicon.h"
 #include "platform/files/NativeName.h"

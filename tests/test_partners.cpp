@@ -389,25 +389,31 @@ TEST(PartnerRankingTest, FormsOfOnePartnerComeAfterTheOthersOfTheirFirstResultWo
 }
 
 TEST(PartnerSearchFactsTest, AnInflectedWordsPartnersOfItsEndingComeFirst) {
-    const auto form = [](const char* lemma, bool inflected) {
+    // The forms as formOfReadings numbers them: the nominative singular, the inessive singular.
+    const std::uint8_t base = formOfReadings({{"verkko", "nimisana", "=pppppp", "nimento singular"}});
+    const std::uint8_t inessive =
+        formOfReadings({{"verkko", "nimisana", "=pppppppp", "sisaolento singular"}});
+    ASSERT_NE(base, inessive);
+    const auto form = [](const char* lemma, std::uint8_t inflection) {
         WordFacts f;
         f.sources = WordForm;
         f.analysed = true;
-        f.kind.inflected = inflected;
+        f.kind.inflected = inflection != 2;
         f.lemma = lemmaNumber(lemma);
+        f.form = inflection;
         return f;
     };
-    const Lexicon lexicon({{"KISSASSA", form("kissa", true)},
-                           {"VERKKO", form("verkko", false)},
-                           {"VERKOSSA", form("verkko", true)},
-                           {"VESSASSA", form("vessa", true)},
-                           {"KIRKKO", form("kirkko", false)},
-                           {"KIRKOSSA", form("kirkko", true)}});
+    const Lexicon lexicon({{"KISSASSA", form("kissa", inessive)},
+                           {"VERKKO", form("verkko", base)},
+                           {"VERKOSSA", form("verkko", inessive)},
+                           {"VESSASSA", form("vessa", inessive)},
+                           {"KIRKKO", form("kirkko", base)},
+                           {"KIRKOSSA", form("kirkko", inessive)}});
     Words none{};
     auto partners = findPartners("KISSASSA", {&lexicon}, none.maker());
     arrangePartners(partners);
     // VERKKO gives VESSASSA KIRKKO, a base form; VERKOSSA gives VESSASSA KIRKOSSA, both words in
-    // the word's case.
+    // the word's case and number.
     EXPECT_EQ(orderOf(partners), "VERKOSSAVERKKO");
     // A word in its base form takes base forms first.
     auto bases = findPartners("KIRKKO", {&lexicon}, none.maker());

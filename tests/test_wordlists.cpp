@@ -55,6 +55,7 @@ Lexicon sample() {
     kala.sources = Headword | WordForm;
     kala.analysed = true;
     kala.lemma = 0x1234ABCD;
+    kala.form = 2;
     WordFacts hintalappu;
     hintalappu.sources = WordForm;
     hintalappu.analysed = true;
@@ -71,7 +72,7 @@ TEST(LexiconCacheTest, ALexiconComesBackAsItWasWrittenAndOnlyOfItsKey) {
     const Lexicon lexicon = sample();
     const std::string bytes = lexiconCacheBytes(lexicon, "avain");
     // The example of the header: KALA's record.
-    EXPECT_NE(bytes.find(std::string("\x03\x01\x00\x00\xCD\xAB\x34\x12\x00\x00\x00\x00", 12)),
+    EXPECT_NE(bytes.find(std::string("\x03\x01\x00\x02\xCD\xAB\x34\x12\x00\x00\x00\x00", 12)),
               std::string::npos);
     const auto back = lexiconOfCacheBytes(bytes, "avain");
     ASSERT_TRUE(back);

@@ -82,7 +82,9 @@ TEST(LexiconBuildTest, EachSourceKeepsWhatItMayAndTheGenresWordsAreMarked) {
     const WordFacts& kalat = *lexicon.find("KALAT");
     EXPECT_TRUE(kalat.analysed);
     EXPECT_TRUE(kalat.kind.inflected);
-    EXPECT_TRUE(kalat.sameWordAs(WordFacts{Headword, true, {}, 0, lemmaNumber("kala"), 0}));
+    WordFacts kala;
+    kala.lemma = lemmaNumber("kala");
+    EXPECT_TRUE(kalat.sameWordAs(kala));
     ASSERT_TRUE(lexicon.contains("TALONEN"));
     EXPECT_TRUE(lexicon.find("TALONEN")->kind.nameOnly);
     EXPECT_FALSE(lexicon.find("KALA")->analysed);
@@ -137,7 +139,7 @@ TEST_F(PartnerWordsTest, TheLexiconIsKeptUntilASourceChanges) {
     EXPECT_TRUE(holds(made, {"ILTA", "MUKAVA", "MULTA", cp("IKÄVÄ"), "RUNKKARIN"})); // the genre's own too
     const std::string file = path("kansio/velmo2/sanasto.bin");
     const std::string kept = testing_support::readBytes(file);
-    ASSERT_EQ(kept.substr(0, 8), "VELMOLX2");
+    ASSERT_EQ(kept.substr(0, 8), "VELMOLX3");
 
     // What the cache holds under the sources' key is what comes back.
     const std::size_t keyLength = static_cast<unsigned char>(kept[8]) | static_cast<unsigned char>(kept[9])

@@ -29,7 +29,8 @@ std::vector<Reading> FinnishCheck::readings(const std::string& word, bool* abbre
         for (auto& a : backend_->analyze(plat::win1252::lower(word))) {
             any = true;
             if (a.wordClass != "lyhenne")
-                out.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
+                out.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure),
+                               std::move(a.inflection)});
         }
     if (abbreviation)
         *abbreviation = any && out.empty();

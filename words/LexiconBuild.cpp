@@ -47,6 +47,7 @@ bool judge(const Candidate& c, const GenreWords& genre, const FinnishCheck& chec
         facts.member =
             !members.empty() && members.front() < 256 ? static_cast<std::uint8_t>(members.front()) : 0;
         lemmasOfReadings(readings, facts);
+        facts.form = formOfReadings(readings);
     }
     if (genre.holds(c.word))
         facts.sources |= GenreWord;

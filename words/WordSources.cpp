@@ -27,13 +27,14 @@ namespace {
 
 // Raised whenever what the lexicon holds of a word, or how it is made or judged, changes: another
 // program's lexicon is no cache of this one's.
-constexpr const char* kLexiconFormat = "sanasto 3";
+constexpr const char* kLexiconFormat = "sanasto 4";
 
 std::vector<Reading> readingsOf(std::vector<plat::WordAnalysis> analyses) {
     std::vector<Reading> readings;
     for (auto& a : analyses)
         if (a.wordClass != "lyhenne")
-            readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure)});
+            readings.push_back({std::move(a.baseForm), std::move(a.wordClass), std::move(a.structure),
+                                std::move(a.inflection)});
     return readings;
 }
 

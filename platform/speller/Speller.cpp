@@ -90,9 +90,16 @@ public:
         std::vector<WordAnalysis> readings;
         const VoikkoLibrary& voikko = *VoikkoLibrary::get();
         voikko_mor_analysis** all = voikko.analyze(handle_, wide(word).c_str());
-        for (voikko_mor_analysis** a = all; a && *a; ++a)
+        for (voikko_mor_analysis** a = all; a && *a; ++a) {
+            std::string inflection = narrow(voikko.value(*a, "SIJAMUOTO"));
+            const std::string number = narrow(voikko.value(*a, "NUMBER"));
+            if (!inflection.empty()) {
+                inflection.push_back(' ');
+                inflection.append(number);
+            }
             readings.push_back({narrow(voikko.value(*a, "BASEFORM")), narrow(voikko.value(*a, "CLASS")),
-                                narrow(voikko.value(*a, "STRUCTURE"))});
+                                narrow(voikko.value(*a, "STRUCTURE")), std::move(inflection)});
+        }
         if (all)
             voikko.freeAnalysis(all);
         if (analysed_.size() >= kMaxSeen)

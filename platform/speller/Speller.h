@@ -17,6 +17,8 @@ struct WordAnalysis {
     std::string baseForm;
     std::string wordClass;
     std::string structure;
+    // A noun's case and number as Voikko names them ("sisaolento singular"); empty for a verb.
+    std::string inflection = {};
 };
 
 // Where the words are checked; Voikko unless replaced (e.g. by a fixed list of words).
