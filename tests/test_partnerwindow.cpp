@@ -391,6 +391,19 @@ TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
     EXPECT_EQ(drawn(ruleRows, 2), "Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)");
 }
 
+TEST_F(PartnerWindowTest, WithoutTheWordFormsTheSearchGoesOnAndSaysSoOnce) {
+    velmo::WordSourcePaths noForms = sources(indexPath());
+    noForms.wordForms += ".puuttuu";
+    form().setWordSources(noForms);
+    openWindow();
+    typeInEntry("ILTA");
+    partnersShown();
+    ASSERT_NE(note(), nullptr);
+    // The headwords alone give MULTA and IKÄVÄ no more: no partners, and why.
+    EXPECT_EQ(plat::win1252::fromQt(note()->text()),
+              "0 paria; Sanamuodot puuttuvat (tesseract-ocr-fin ei ole asennettu)");
+}
+
 // Every partner has its row, however many there are, and the bar counts them.
 TEST_F(PartnerWindowTest, EveryPartnerHasARowAndTheCountSaysHowMany) {
     useManyPartners();

@@ -173,6 +173,8 @@ private:
     std::shared_ptr<PartnerRows> partnerRows_;
     // The partners found, as the bar says: filtered and in its order.
     void arrangePartnerRows();
+    // The line under the partners: how many, and a word list that is missing.
+    std::string partnersNote(std::size_t shown) const;
     velmo::WordSourcePaths wordSources_;
     // The words the suggestions' marks take beside Voikko's.
     std::shared_ptr<const velmo::Lexicon> markWords_;

@@ -15,6 +15,8 @@
 #include "words/WordSources.h"
 #include "words/WordTexts.h"
 
+#include <atomic>
+
 #include <optional>
 
 using namespace velmo;
@@ -63,6 +65,8 @@ struct TForm1::PartnerRows {
     // The list's words, and the list's count of changes when they were gathered.
     std::shared_ptr<const Lexicon> listWords;
     std::optional<std::uint64_t> listChanges;
+    // Set on the search's thread once the word lists are read: the word forms were missing.
+    std::shared_ptr<std::atomic<bool>> noForms = std::make_shared<std::atomic<bool>>(false);
 };
 
 namespace {
@@ -79,7 +83,11 @@ void TForm1::showPartners(int ruleRows) {
         partnerRows_ = std::make_shared<PartnerRows>();
         const WordSourcePaths paths = wordSources_;
         partnerRows_->finder = std::make_unique<PartnerFinder>(
-            [paths] { return loadPartnerWords(paths).lexicon; },
+            [paths, noForms = partnerRows_->noForms] {
+                PartnerWords words = loadPartnerWords(paths);
+                *noForms = !words.forms;
+                return words.lexicon;
+            },
             [](const std::shared_ptr<const Lexicon>&) { return partnerJudges()(); }, partnerThreads(),
             kTypingPause, [](std::function<void()> f) { plat::Application::instance().post(std::move(f)); });
     }
@@ -137,7 +145,7 @@ void TForm1::showPartners(int ruleRows) {
                                               : p.wordList ? partnersLine("ei pareja", "")
                                                            : partnersLine("", PartnerNoWordList);
         Ehdotukset->setRows(ruleRows, line);
-        Ehdotukset->setNote(p.found && p.wordList ? PartnerCountText(0, p.delivered.size()) : "");
+        Ehdotukset->setNote(p.found && p.wordList ? partnersNote(0) : "");
         return;
     }
     std::vector<std::string> cells;
@@ -149,7 +157,13 @@ void TForm1::showPartners(int ruleRows) {
     }
     Ehdotukset->setRows(ruleRows, std::move(cells));
     p.partnerRows = p.shown.size();
-    Ehdotukset->setNote(PartnerCountText(p.shown.size(), p.delivered.size()));
+    Ehdotukset->setNote(partnersNote(p.shown.size()));
+}
+
+std::string TForm1::partnersNote(std::size_t shown) const {
+    const PartnerRows& p = *partnerRows_;
+    // Without the word forms the search works on, and says once which package adds them.
+    return PartnerCountText(shown, p.delivered.size()) + (*p.noForms ? "; " + PartnerNoWordForms : "");
 }
 
 void TForm1::arrangePartnerRows() {
