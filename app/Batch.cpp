@@ -110,7 +110,7 @@ int runConversion(const std::string& file) {
     const std::shared_ptr<const Lexicon> words = checked ? markWords() : nullptr;
     // Each thread its own Voikko: one takes one caller at a time.
     const auto makeConverter = [checked, words]() -> LineConverter {
-        return [dictionary = checked ? dictionaryOf(voikkoJudge(words)) : Dictionary{},
+        return [dictionary = checked ? dictionaryOf(voikkoJudge({words})) : Dictionary{},
                 printed = std::string()](std::string_view line, LinePlace place, std::string& out) mutable {
             std::string text = lineText(line, place.first);
             // A file of a byte order mark alone holds no line.

@@ -4,6 +4,7 @@
 #include "support/FormFixture.h"
 
 #include "engine/Suggestions.h"
+#include "platform/BitBtn.h"
 #include "platform/Edit.h"
 #include "platform/Menu.h"
 #include "platform/StaticText.h"
@@ -133,6 +134,17 @@ TEST_F(SuggestionWindowTest, MenuItemAndF2ShowAndHideTheWindow) {
     EXPECT_FALSE(shown());
     pressF2();
     EXPECT_TRUE(shown());
+}
+
+TEST_F(SuggestionWindowTest, TheListsWordsAreWordsToo) {
+    // KOMU is no word Voikko knows, but the list's own.
+    TForm1& f = form();
+    f.Edit1->SetText("KOMU SANA");
+    ASSERT_TRUE(press(f.BitBtn2));
+    pressF2();
+    typeKeys("HAAMU KONTTI");
+    EXPECT_EQ(drawn(Syllable, 1), "KOMU HAANTTI");
+    EXPECT_EQ(drawn(Syllable, 2), cp("kyllä, ei"));
 }
 
 TEST_F(SuggestionWindowTest, EveryKeyUpdatesEveryRule) {

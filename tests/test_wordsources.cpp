@@ -172,7 +172,7 @@ TEST_F(PartnerWordsTest, MarksTakeVoikkosWordsTheHeadwordsAndTheGenresButNoAbbre
     testing_support::writeBytes(path("fin-eng.index"), "00databaseutf8\tA\tB\nsi\tB\tC\nkallu\tD\tE\n");
     const auto words = markWords(paths);
     ASSERT_TRUE(words->contains("KALLU"));
-    for (const Dictionary& d : {dictionaryOf(voikkoJudge(words)), voikkoDictionary(words)}) {
+    for (const Dictionary& d : {dictionaryOf(voikkoJudge({words})), voikkoDictionary({words})}) {
         struct Case {
             const char* word;
             bool isWord;

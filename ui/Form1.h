@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -175,6 +176,10 @@ private:
     void arrangePartnerRows();
     // The line under the partners: how many, and a word list that is missing.
     std::string partnersNote(std::size_t shown) const;
+    // The list's words (of a list of up to kListWordsUpTo rows), gathered again when it changed.
+    std::shared_ptr<const velmo::Lexicon> listWords();
+    std::shared_ptr<const velmo::Lexicon> listWords_;
+    std::optional<std::uint64_t> listWordsChanges_;
     velmo::WordSourcePaths wordSources_;
     // The words the suggestions' marks take beside Voikko's.
     std::shared_ptr<const velmo::Lexicon> markWords_;

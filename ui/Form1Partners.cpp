@@ -62,9 +62,6 @@ struct TForm1::PartnerRows {
     int first = 0;
     std::size_t partnerRows = 0;
     bool written = false;
-    // The list's words, and the list's count of changes when they were gathered.
-    std::shared_ptr<const Lexicon> listWords;
-    std::optional<std::uint64_t> listChanges;
     // Set on the search's thread once the word lists are read: the word forms were missing.
     std::shared_ptr<std::atomic<bool>> noForms = std::make_shared<std::atomic<bool>>(false);
 };
@@ -111,18 +108,7 @@ void TForm1::showPartners(int ruleRows) {
         p.delivered.clear();
         p.shown.clear();
         p.written = false;
-        const int count = ListBox1->Items.Count();
-        if (count > kListWordsUpTo) {
-            p.listWords.reset();
-            p.listChanges.reset();
-        } else if (p.listChanges != ListBox1->Items.changes()) {
-            std::vector<std::string> words;
-            for (int i = 0; i < count; ++i)
-                addRowWords(ListBox1->Items[i], words);
-            p.listWords = std::make_shared<const Lexicon>(std::move(words), ListWord);
-            p.listChanges = ListBox1->Items.changes();
-        }
-        p.finder->find(word, p.listWords,
+        p.finder->find(word, listWords(),
                        [this](const std::string& found, std::vector<Partner> partners, bool wordList) {
                            PartnerRows& rows = *partnerRows_;
                            if (found != rows.word)
@@ -158,6 +144,21 @@ void TForm1::showPartners(int ruleRows) {
     Ehdotukset->setRows(ruleRows, std::move(cells));
     p.partnerRows = p.shown.size();
     Ehdotukset->setNote(partnersNote(p.shown.size()));
+}
+
+std::shared_ptr<const Lexicon> TForm1::listWords() {
+    const int count = ListBox1->Items.Count();
+    if (count > kListWordsUpTo) {
+        listWords_.reset();
+        listWordsChanges_.reset();
+    } else if (listWordsChanges_ != ListBox1->Items.changes()) {
+        std::vector<std::string> words;
+        for (int i = 0; i < count; ++i)
+            addRowWords(ListBox1->Items[i], words);
+        listWords_ = std::make_shared<const Lexicon>(std::move(words), ListWord);
+        listWordsChanges_ = ListBox1->Items.changes();
+    }
+    return listWords_;
 }
 
 std::string TForm1::partnersNote(std::size_t shown) const {

@@ -45,7 +45,7 @@ void TForm1::showSuggestions() {
         // Read once, when the window first shows.
         if (!markWords_)
             markWords_ = markWords(wordSources_);
-        dictionary = voikkoDictionary(markWords_);
+        dictionary = voikkoDictionary({markWords_, listWords()});
     }
     const auto all = suggestionsFor(Edit1->Text(), dictionary);
     // The rules' rows first; the partners' rows after them stay for showPartners, which leaves

@@ -177,17 +177,21 @@ private:
 };
 
 // Voikko's word, else one of words that Voikko knows as no abbreviation.
-WordTest wordOfVoikkoOr(std::shared_ptr<const Lexicon> words, WordTest voikko, WordTest abbreviation) {
+WordTest wordOfVoikkoOr(std::vector<std::shared_ptr<const Lexicon>> words, WordTest voikko,
+                        WordTest abbreviation) {
     return [words = std::move(words), voikko = std::move(voikko), abbreviation = std::move(abbreviation),
             seen = std::make_shared<Recent<bool>>()](const std::string& word) {
-        return seen->get(
-            word, [&] { return voikko(word) || (words && words->contains(word) && !abbreviation(word)); });
+        return seen->get(word, [&] {
+            const bool listed = std::any_of(words.begin(), words.end(),
+                                            [&](const auto& w) { return w && w->contains(word); });
+            return voikko(word) || (listed && !abbreviation(word));
+        });
     };
 }
 
 } // namespace
 
-WordJudge voikkoJudge(std::shared_ptr<const Lexicon> words) {
+WordJudge voikkoJudge(std::vector<std::shared_ptr<const Lexicon>> words) {
     auto check = std::make_shared<FinnishCheck>();
     WordJudge judge;
     judge.isWord = wordOfVoikkoOr(
@@ -217,7 +221,7 @@ Dictionary dictionaryOf(WordJudge judge) {
     return d;
 }
 
-Dictionary voikkoDictionary(std::shared_ptr<const Lexicon> words) {
+Dictionary voikkoDictionary(std::vector<std::shared_ptr<const Lexicon>> words) {
     const auto analyses = [](const std::string& word) {
         return plat::Speller::analyze(plat::win1252::lower(word));
     };

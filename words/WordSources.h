@@ -61,7 +61,7 @@ WordJudgeMaker partnerJudges();
 
 // The word check and the readings of a Voikko of its own (FinnishCheck), for the thread that
 // makes it: a word is Voikko's, or one of words (markWords) that Voikko knows as no abbreviation.
-WordJudge voikkoJudge(std::shared_ptr<const Lexicon> words = nullptr);
+WordJudge voikkoJudge(std::vector<std::shared_ptr<const Lexicon>> words = {});
 
 // A judge as the rules' dictionary: the word check, the genre's words by their list, compounds'
 // members and names from the readings. One of voikkoJudge's serves one thread.
@@ -69,7 +69,7 @@ Dictionary dictionaryOf(WordJudge judge);
 
 // The program's own Voikko (its readings remembered) as the rules' dictionary, its word check as
 // voikkoJudge's. Unavailable without voikko-fi: check first.
-Dictionary voikkoDictionary(std::shared_ptr<const Lexicon> words = nullptr);
+Dictionary voikkoDictionary(std::vector<std::shared_ptr<const Lexicon>> words = {});
 
 // How many threads a search takes: the checks are independent, and a few cores make a search of a
 // common word as quick as typing.
