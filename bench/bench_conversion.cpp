@@ -4,6 +4,7 @@
 // process.
 
 #include "FinnishRows.h"
+#include "Velmo2Run.h"
 #include "app/Batch.h"
 #include "platform/speller/Speller.h"
 #include "words/WordSources.h"
@@ -14,11 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <random>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -97,30 +94,9 @@ void BM_ConvertMillionLinesStreaming(benchmark::State& state) {
     }
     long peakKilobytes = 0;
     for (auto _ : state) {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            unsetenv("DISPLAY");
-            execl(VELMO2_EXECUTABLE, VELMO2_EXECUTABLE, "--muunna", path.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::size_t printed = 0;
-        char buffer[1 << 16];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-            printed += static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
-        close(out[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || printed != count)
+        const bench_support::Velmo2Run run = bench_support::runVelmo2(VELMO2_EXECUTABLE, {"--muunna", path});
+        peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
+        if (!run.ok || run.lines != count)
             state.SkipWithError("the conversion failed");
     }
     state.counters["lines/s"] =

@@ -8,6 +8,7 @@
 
 #include "BenchWindow.h"
 #include "FinnishWords.h"
+#include "Velmo2Run.h"
 #include "engine/Partners.h"
 #include "platform/Edit.h"
 #include "platform/Menu.h"
@@ -22,11 +23,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,31 +56,11 @@ void BM_PartnersCommand(benchmark::State& state) {
         const std::string word =
             plat::win1252::toQt(kFinnishWords[i++ % std::size(kFinnishWords)]).toStdString();
         const auto start = std::chrono::steady_clock::now();
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            execl(VELMO2_EXECUTABLE, VELMO2_EXECUTABLE, "--parit", word.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        char buffer[1 << 16];
-        while (read(out[0], buffer, sizeof buffer) > 0) {
-        }
-        close(out[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        const bench_support::Velmo2Run run = bench_support::runVelmo2(VELMO2_EXECUTABLE, {"--parit", word});
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
+        if (!run.ok)
             state.SkipWithError("velmo2 --parit failed");
     }
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
