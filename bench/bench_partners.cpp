@@ -49,6 +49,8 @@ void BM_PartnersCommand(benchmark::State& state) {
         state.SkipWithError("no word lists or no Voikko (voikko-fi)");
         return;
     }
+    // The first start makes the lexicon's cache: that start is timed apart (BM_MakeLexicon).
+    bench_support::runVelmo2(VELMO2_EXECUTABLE, {"--parit", "kala"});
     std::vector<double> ms;
     long peakKilobytes = 0;
     std::size_t i = 0;
