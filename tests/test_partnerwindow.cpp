@@ -575,10 +575,15 @@ TEST_F(PartnerWindowTest, AScreenReaderHearsThePartnersAndTheBar) {
         EXPECT_NE(cell, nullptr);
         const auto titles =
             cell ? cell->tableCellInterface()->columnHeaderCells() : QList<QAccessibleInterface*>();
-        return titles.isEmpty() ? QString() : titles.front()->text(QAccessible::Name);
+        const QString title = titles.isEmpty() ? QString() : titles.front()->text(QAccessible::Name);
+        // Qt makes the title cells for the asker, who lets them go through its registry.
+        for (QAccessibleInterface* t : titles)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(t));
+        return title;
     };
-    EXPECT_TRUE(titleOver(rowOf("MUKAVA")).contains("pari")) << titleOver(rowOf("MUKAVA")).toStdString();
-    EXPECT_TRUE(titleOver(1).contains(QString::fromUtf8("Sääntö"))) << titleOver(1).toStdString();
+    const QString overPartner = titleOver(rowOf("MUKAVA")), overRule = titleOver(1);
+    EXPECT_TRUE(overPartner.contains("pari")) << overPartner.toStdString();
+    EXPECT_TRUE(overRule.contains(QString::fromUtf8("Sääntö"))) << overRule.toStdString();
     EXPECT_EQ(rows->text(QAccessible::Description), "3 paria");
 
     struct Case {
