@@ -17,8 +17,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
@@ -362,6 +365,64 @@ TEST_F(SuggestionWindowTest, APhrasesRowsAreSeenWhole) {
     EXPECT_TRUE(waitFor(whole)) << toolWindow()->width();
     EXPECT_GT(toolWindow()->width(), first);
     EXPECT_LE(toolWindow()->width(), toolWindow()->screen()->availableGeometry().width() * 2 / 3);
+}
+
+// The bar's controls tell the window what the user does, and only that: a choice or a check
+// written by code fires nothing, a write of the value held does nothing, and each key or click of
+// the user fires once. The field's text, as an entry's, fires with every change.
+TEST_F(SuggestionWindowTest, TheBarsControlsTellWhatTheUserDoes) {
+    TForm1& f = form();
+    pressF2();
+    int orders = 0, cleans = 0, prefixes = 0;
+    auto counted = [](plat::NotifyEvent& event, int& count) {
+        event = [&count, then = event](plat::Object* sender) {
+            ++count;
+            if (then)
+                then(sender);
+        };
+    };
+    counted(f.partnerOrder->OnChange, orders);
+    counted(f.cleanPartners->OnClick, cleans);
+    counted(f.partnerPrefix->OnChange, prefixes);
+    auto* order = qtWindow(f)->findChild<QComboBox*>("partnerOrder");
+    auto* clean = qtWindow(f)->findChild<QCheckBox*>("cleanPartners");
+    auto* prefix = qtWindow(f)->findChild<QLineEdit*>("partnerPrefix");
+    ASSERT_TRUE(order && clean && prefix);
+
+    f.partnerOrder->SetItemIndex(2);
+    f.partnerOrder->SetItemIndex(2);
+    f.cleanPartners->SetChecked(true);
+    f.cleanPartners->SetChecked(true);
+    EXPECT_EQ(order->currentIndex(), 2);
+    EXPECT_TRUE(clean->isChecked());
+    EXPECT_EQ(orders + cleans, 0);
+
+    toolWindow()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == toolWindow(); }));
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Up);
+    EXPECT_EQ(f.partnerOrder->ItemIndex(), 1);
+    EXPECT_EQ(orders, 1);
+    QTest::mouseClick(clean, Qt::LeftButton);
+    EXPECT_FALSE(f.cleanPartners->Checked());
+    EXPECT_EQ(cleans, 1);
+
+    f.partnerPrefix->SetText("KA");
+    f.partnerPrefix->SetText("KA");
+    EXPECT_EQ(prefix->text(), "KA");
+    EXPECT_EQ(prefixes, 1);
+    prefix->setFocus();
+    prefix->end(false);
+    typeKeys(QString::fromUtf8("lä"));
+    EXPECT_EQ(f.partnerPrefix->Text(), "KAL\xC4");
+    EXPECT_EQ(prefixes, 3);
+
+    // A control disabled takes no click.
+    f.cleanPartners->SetEnabled(false);
+    EXPECT_FALSE(clean->isEnabled());
+    QTest::mouseClick(clean, Qt::LeftButton);
+    EXPECT_EQ(cleans, 1);
+    f.cleanPartners->SetEnabled(true);
 }
 
 TEST_F(SuggestionWindowTest, AssistiveTechnologyHearsAWindowNamedByItsCaption) {
