@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no word lists\n");
         return 1;
     }
-    const Dictionary marks = voikkoDictionary(markWords());
+    const Dictionary marks = voikkoDictionary({markWords()});
     const auto judges = partnerJudges();
     std::vector<WordJudge> judged;
     for (unsigned t = 0; t < partnerThreads(); ++t)
