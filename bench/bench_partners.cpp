@@ -8,6 +8,7 @@
 
 #include "BenchWindow.h"
 #include "FinnishWords.h"
+#include "Quantiles.h"
 #include "Velmo2Run.h"
 #include "engine/Partners.h"
 #include "platform/Edit.h"
@@ -34,15 +35,6 @@ const velmo::Lexicon* dictionary() {
     return words.lexicon.get();
 }
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["max_ms"] = ms.back();
-}
-
 // velmo2 --parit WORD from its start to its end, the output read as a shell reads it.
 void BM_PartnersCommand(benchmark::State& state) {
     if (!dictionary() || !plat::Speller::available()) {
@@ -66,7 +58,7 @@ void BM_PartnersCommand(benchmark::State& state) {
             state.SkipWithError("velmo2 --parit failed");
     }
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
 }
 BENCHMARK(BM_PartnersCommand)->Iterations(std::size(kFinnishWords))->Unit(benchmark::kMillisecond);
 
@@ -91,7 +83,7 @@ void BM_PartnerSearch(benchmark::State& state) {
     }
     state.counters["partners"] = static_cast<double>(found) / static_cast<double>(ms.size());
     state.counters["threads"] = velmo::partnerThreads();
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
 }
 BENCHMARK(BM_PartnerSearch)->Iterations(std::size(kFinnishWords))->Unit(benchmark::kMillisecond);
 

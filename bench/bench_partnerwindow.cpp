@@ -6,6 +6,7 @@
 
 #include "BenchWindow.h"
 #include "FinnishWords.h"
+#include "Quantiles.h"
 #include "platform/Edit.h"
 #include "platform/Menu.h"
 #include "platform/ToolWindow.h"
@@ -98,16 +99,6 @@ template <typename Pred> bool runUntil(Pred pred, int ms) {
     return true;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
-}
-
 // A word typed letter by letter into the empty entry, all but its last key without a pause; from
 // the last key until the rows of its partners are painted. The word list is read and judged
 // before the first word is timed.
@@ -140,7 +131,7 @@ void BM_PartnersPaintedAfterTheLastKey(benchmark::State& state) {
         if (f.Ehdotukset->cell(kRuleRows, 0) != "Parit")
             ++found;
     }
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
     state.counters["partner_rows_last"] = f.Ehdotukset->RowCount() - kRuleRows;
     state.counters["words_with_partners"] = static_cast<double>(found);
     f.Edit1->Clear();
@@ -192,7 +183,7 @@ void BM_KeystrokeWhileSearching(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
     state.counters["keys_in_a_search"] = inSearch;
     state.counters["keys_over_100_rows"] = overRows;
     f.Edit1->Clear();
@@ -223,7 +214,7 @@ void BM_TheBarArrangesAgain(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
     state.counters["partners"] = f.Ehdotukset->RowCount() - kRuleRows;
     f.Edit1->Clear();
     settle();

@@ -4,6 +4,7 @@
 
 #include "BenchWindow.h"
 #include "FinnishWords.h"
+#include "Quantiles.h"
 #include "engine/Suggestions.h"
 #include "platform/Edit.h"
 #include "platform/ListBox.h"
@@ -38,14 +39,6 @@ std::vector<std::string> keystrokes() {
     return texts;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
-}
-
 // Only the rules and the word checks of each keystroke, without the window.
 void BM_RulesAndWordChecks(benchmark::State& state) {
     window();
@@ -61,7 +54,7 @@ void BM_RulesAndWordChecks(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
 }
 BENCHMARK(BM_RulesAndWordChecks)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +75,7 @@ void typeAll(benchmark::State& state, bool shown) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, ms);
+    bench_support::reportMilliseconds(state, ms);
     f.Edit1->Clear();
 }
 
