@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -210,8 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"the standard input for the window", {"-"}, 2, {}, "", "tuntematon valitsin: -\n" kUsage}),
     [](const ::testing::TestParamInfo<Case>& info) { return testing_support::caseName(info.param.what); });
 
-// Output that cannot be written (a full disk) is a failure the program says, never a success.
-TEST(CommandLineOutput, AFullDiskIsAFailure) {
+namespace {
+
+// Each command that writes to the standard output, started as `prepare` sets it up, fails and
+// says so: the exit code 1 and a line, never a success or the end by a signal.
+void expectEveryOutputFailureSaid(const std::function<void(QProcess&, const QTemporaryDir&)>& prepare) {
     QTemporaryDir dir;
     QFile pair(dir.filePath("pari.txt"));
     ASSERT_TRUE(pair.open(QIODevice::WriteOnly));
@@ -220,26 +224,26 @@ TEST(CommandLineOutput, AFullDiskIsAFailure) {
     for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--version"},
                                          QStringList{"--muunna", dir.filePath("pari.txt")}}) {
         QProcess program;
-        program.setStandardOutputFile("/dev/full");
+        prepare(program, dir);
         program.start(VELMO2_EXECUTABLE, arguments);
         ASSERT_TRUE(program.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(program.readAllStandardError().contains("tulostetta ei voi kirjoittaa"))
             << arguments.join(' ').toStdString();
     }
 }
 
-// Output past the file-size limit (ulimit -f) fails as a full disk does: said, never the end of
-// the program by the system's signal.
+} // namespace
+
+TEST(CommandLineOutput, AFullDiskIsAFailure) {
+    expectEveryOutputFailureSaid(
+        [](QProcess& program, const QTemporaryDir&) { program.setStandardOutputFile("/dev/full"); });
+}
+
+// Past the file-size limit (ulimit -f) it fails as on a full disk.
 TEST(CommandLineOutput, PastTheFileSizeLimitIsAFailure) {
-    QTemporaryDir dir;
-    QFile pair(dir.filePath("pari.txt"));
-    ASSERT_TRUE(pair.open(QIODevice::WriteOnly));
-    pair.write("KUSTI POLKEE\n");
-    pair.close();
-    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--version"},
-                                         QStringList{"--muunna", dir.filePath("pari.txt")}}) {
-        QProcess program;
+    expectEveryOutputFailureSaid([](QProcess& program, const QTemporaryDir& dir) {
         program.setStandardOutputFile(dir.filePath("tulos.txt"));
         // Started as a shell starts it: the signal as the system has it, whatever this process does.
         program.setChildProcessModifier([] {
@@ -249,13 +253,7 @@ TEST(CommandLineOutput, PastTheFileSizeLimitIsAFailure) {
             none.rlim_cur = 0;
             setrlimit(RLIMIT_FSIZE, &none);
         });
-        program.start(VELMO2_EXECUTABLE, arguments);
-        ASSERT_TRUE(program.waitForFinished(60000)) << arguments.join(' ').toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << arguments.join(' ').toStdString();
-        EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(program.readAllStandardError().contains("tulostetta ei voi kirjoittaa"))
-            << arguments.join(' ').toStdString();
-    }
+    });
 }
 
 // Started where no window can be shown (no display, or one that is not there), the program says
