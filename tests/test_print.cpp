@@ -118,6 +118,18 @@ protected:
     int dialogsAnswered = 0;
 };
 
+// The wait for the scheduler's answer, for one test, given back however the test ends.
+class PrintSystemTimeout {
+public:
+    explicit PrintSystemTimeout(std::chrono::milliseconds wait) { plat::setPrintSystemTimeout(wait); }
+    ~PrintSystemTimeout() { plat::setPrintSystemTimeout(usual_); }
+    PrintSystemTimeout(const PrintSystemTimeout&) = delete;
+    PrintSystemTimeout& operator=(const PrintSystemTimeout&) = delete;
+
+private:
+    const std::chrono::milliseconds usual_ = plat::printSystemTimeout();
+};
+
 // Should the window hang on a stopped scheduler after all, the scheduler goes on after a while,
 // so that the test fails instead of hanging with it.
 class Rescue {
@@ -380,14 +392,12 @@ TEST_F(PrintTest, NoPrinterFailsBeforeEitherDialogShows) {
 TEST_F(PrintTest, AHungSchedulerIsToldAfterAShortWait) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB"});
-    const std::chrono::milliseconds usual = plat::printSystemTimeout();
-    plat::setPrintSystemTimeout(std::chrono::milliseconds(300));
+    const PrintSystemTimeout shortWait(std::chrono::milliseconds(300));
     ASSERT_TRUE(cups.stop());
     Rescue rescue(cups, std::chrono::seconds(30));
     expectBothCommandsFailWith("The print service did not answer.");
     EXPECT_FALSE(rescue.end()) << "the window waited for the hung scheduler";
     ASSERT_TRUE(cups.resume());
-    plat::setPrintSystemTimeout(usual);
     EXPECT_EQ(dialogsAnswered, 0);
     EXPECT_FALSE(plat::printer().Printing());
     EXPECT_TRUE(cups.jobs().empty());
@@ -420,8 +430,7 @@ TEST_F(PrintTest, AHungSchedulerIsGivenFiveSecondsByDefault) {
 TEST_F(PrintTest, ASchedulerThatAnswersLateCostsOnlyItsDelay) {
     ASSERT_TRUE(cups.addPdfQueue(kQueue)) << cups.error().toStdString();
     addRows({"AA BB"});
-    const std::chrono::milliseconds usual = plat::printSystemTimeout();
-    plat::setPrintSystemTimeout(std::chrono::seconds(30));
+    const PrintSystemTimeout longWait(std::chrono::seconds(30));
     ASSERT_TRUE(cups.stop());
     Rescue rescue(cups, std::chrono::seconds(60));
     QElapsedTimer sinceResumed;
@@ -436,7 +445,6 @@ TEST_F(PrintTest, ASchedulerThatAnswersLateCostsOnlyItsDelay) {
     printDialogOk(
         [&](PrinterSettings&) { shownAfter = sinceResumed.isValid() ? sinceResumed.elapsed() : -1; });
     EXPECT_FALSE(chooseSeeing(form().Tulosta1).shown);
-    plat::setPrintSystemTimeout(usual);
     EXPECT_FALSE(rescue.end());
     ASSERT_EQ(dialogsAnswered, 1);
     EXPECT_GE(shownAfter, 0) << "the dialog showed before the scheduler went on";
