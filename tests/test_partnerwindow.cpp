@@ -64,6 +64,12 @@ protected:
         paths.cacheFolder = dir.filePath("cache").toStdString();
         return paths;
     }
+    // Neither the dictionary's headwords nor the word forms are installed.
+    void withoutWordLists() {
+        velmo::WordSourcePaths none = sources(indexPath() + ".puuttuu");
+        none.wordForms += ".puuttuu";
+        form().setWordSources(none);
+    }
     // A word list of many of ILTA's partners, for the partner search before its first search.
     void useManyPartners() {
         const std::string path = dir.filePath("many.index").toStdString();
@@ -382,9 +388,7 @@ TEST_F(PartnerWindowTest, EachResultWordIsMarkedAWordOrAName) {
 }
 
 TEST_F(PartnerWindowTest, WithoutTheWordListOneLineSaysSo) {
-    velmo::WordSourcePaths none = sources(indexPath() + ".puuttuu");
-    none.wordForms += ".puuttuu";
-    form().setWordSources(none);
+    withoutWordLists();
     openWindow();
     typeInEntry("ILTA");
     EXPECT_EQ(partnersShown(), (std::vector<std::string>{"Parit"}));
@@ -622,9 +626,7 @@ TEST_F(PartnerWindowTest, AScreenReaderHearsThePartnersAndTheBar) {
 // The line that says the word list is missing runs on over the empty result of its row: the
 // result column keeps its room however narrow the window.
 TEST_F(PartnerWindowTest, WithoutTheWordListTheResultColumnKeepsItsRoom) {
-    velmo::WordSourcePaths none = sources(indexPath() + ".puuttuu");
-    none.wordForms += ".puuttuu";
-    form().setWordSources(none);
+    withoutWordLists();
     openWindow();
     typeInEntry("ILTA");
     partnersShown();
