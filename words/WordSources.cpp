@@ -77,14 +77,6 @@ const GenreWords& genreWords() {
     return words;
 }
 
-std::optional<Lexicon> readDictionaryLexicon(const std::string& path) {
-    try {
-        return Lexicon(readIndexHeadwords(path), Headword);
-    } catch (const plat::Exception&) {
-        return std::nullopt;
-    }
-}
-
 PartnerWords loadPartnerWords(const WordSourcePaths& paths, unsigned threads) {
     PartnerWords out;
     out.headwords = plat::isRegularFile(paths.dictionaryIndex);

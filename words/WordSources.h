@@ -9,7 +9,6 @@
 #include "formats/GenreWords.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace velmo {
@@ -41,9 +40,6 @@ struct PartnerWords {
 // The judged lexicon of the sources: read back from the cache when it was made of the same files,
 // else made (every word judged by Voikko, on threads) and kept there for the next time.
 PartnerWords loadPartnerWords(const WordSourcePaths& paths = {}, unsigned threads = 0);
-
-// The index's headwords alone, unjudged; nothing when the file cannot be read.
-std::optional<Lexicon> readDictionaryLexicon(const std::string& path = DictionaryIndexPath);
 
 // The program's list of the genre's words.
 const GenreWords& genreWords();
