@@ -16,8 +16,7 @@
 #include "words/WordTexts.h"
 
 #include <atomic>
-
-#include <optional>
+#include <chrono>
 
 using namespace velmo;
 
