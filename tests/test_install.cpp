@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,8 +99,51 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramOnAFile) {
     QFile f(at(kDesktopEntry));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString entry = QString::fromUtf8(f.readAll());
-    for (const char* line : {"Name=Velmo II", "Exec=velmo2 %f", "Icon=velmo2", "MimeType=text/plain;"})
+    // %f is what offers it in a file manager's "Open with" list for any file.
+    for (const char* line : {"Name=Velmo II", "Exec=velmo2 %f", "Icon=velmo2"})
         EXPECT_TRUE(entry.split('\n').contains(line)) << line;
+}
+
+// The list files are plain text like any other, so the program claims no type: installed beside
+// an editor of plain text, it leaves that editor the default for every .txt.
+TEST_F(InstallTest, TextFilesKeepTheirEditorAsDefault) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    QTemporaryDir home;
+    const QDir editor(home.filePath("editor"));
+    ASSERT_TRUE(QDir().mkpath(editor.filePath("applications")) && QDir().mkpath(editor.filePath("bin")));
+    QFile entry(editor.filePath("applications/editori.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Editori\nExec=editori %F\nMimeType=text/plain;\n");
+    entry.close();
+    // GIO leaves out an entry whose program is not on the path.
+    QFile program(editor.filePath("bin/editori"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    // The cache is what a package's trigger leaves; the other tests see the root as installed.
+    const auto uncache = qScopeGuard([] { QFile::remove(at("usr/share/applications/mimeinfo.cache")); });
+    for (const QString& dir : {at("usr/share/applications"), editor.filePath("applications")}) {
+        const Outcome cache = run("update-desktop-database", {dir});
+        ASSERT_EQ(cache.exitCode, 0) << cache.output;
+    }
+    const QString gio = QStandardPaths::findExecutable("gio");
+    ASSERT_FALSE(gio.isEmpty());
+    // Only the temporary folders, the program's first: the earlier folder wins a tie, as
+    // /usr/local/share does over /usr/share, and within one folder our id sorts before most.
+    QProcessEnvironment env;
+    env.insert("PATH", at("usr/bin") + ":" + editor.filePath("bin"));
+    env.insert("HOME", home.path());
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("XDG_DATA_DIRS", at("usr/share") + ":" + editor.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_CONFIG_DIRS", home.filePath("etc-xdg"));
+    const Outcome mime = run(gio, {"mime", "text/plain"}, env);
+    ASSERT_EQ(mime.exitCode, 0) << mime.output;
+    EXPECT_EQ(QString::fromStdString(mime.output).section('\n', 0, 0),
+              QString("Default application for \u201ctext/plain\u201d: editori.desktop"))
+        << mime.output;
 }
 
 // The theme's icons are the window's icon: the same pixels, enlarged by whole factors, and at the

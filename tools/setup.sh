@@ -10,7 +10,7 @@ packages=(
   fonts-liberation qt6-translations-l10n
   xvfb xauth x11-utils openbox xdotool dbus-daemon
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
-  desktop-file-utils appstream file dpkg-dev
+  desktop-file-utils appstream file dpkg-dev libglib2.0-bin librsvg2-bin
   locales
 )
 missing=()
