@@ -39,6 +39,8 @@ const QString kDesktopEntry = "usr/share/applications/" VELMO_DESKTOP_ID ".deskt
 const QString kMetainfo = "usr/share/metainfo/" VELMO_DESKTOP_ID ".metainfo.xml";
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
+const QString kScalableIcon = "usr/share/icons/hicolor/scalable/apps/velmo2.svg";
+
 QString iconPath(int size) {
     return QString("usr/share/icons/hicolor/%1x%1/apps/velmo2.png").arg(size);
 }
@@ -46,7 +48,7 @@ QString iconPath(int size) {
 // Every file the program puts on the system, relative to the root.
 std::set<std::string> expectedFiles() {
     std::set<std::string> files = {"usr/bin/velmo2", kDesktopEntry.toStdString(), kMetainfo.toStdString(),
-                                   "usr/share/doc/velmo2/copyright"};
+                                   "usr/share/doc/velmo2/copyright", kScalableIcon.toStdString()};
     for (const int size : kIconSizes)
         files.insert(iconPath(size).toStdString());
     return files;
@@ -168,6 +170,29 @@ TEST_F(InstallTest, ThemeIconsAreTheWindowIcon) {
                               std::abs(qBlue(a) - qBlue(b));
             }
         EXPECT_LT(difference / (size * size * 3), 24) << size;
+    }
+}
+
+// The scalable icon drawn by a desktop's own renderer is the theme's icon pixel for pixel at every
+// size where the theme's icon keeps the window icon's pixels sharp.
+TEST_F(InstallTest, ScalableIconIsTheThemeIconsPixels) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    QTemporaryDir out;
+    for (const int size : kIconSizes) {
+        if (size % 32 != 0)
+            continue;
+        const QString png = out.filePath(QString("%1.png").arg(size));
+        const Outcome drawn = run("rsvg-convert", {"-w", QString::number(size), "-h", QString::number(size),
+                                                   "-o", png, at(kScalableIcon)});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+        const QImage svg = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        const QImage theme = QImage(at(iconPath(size))).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(svg.size(), QSize(size, size)) << size;
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                differing += svg.pixel(x, y) != theme.pixel(x, y);
+        EXPECT_EQ(differing, 0) << size;
     }
 }
 

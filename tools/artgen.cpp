@@ -1,10 +1,11 @@
 // Draws the program's artwork (window icon, button glyphs, the About picture) and writes it as PNG files;
-// the window icon also at the sizes of the desktop's icon theme, under hicolor/.
+// the window icon also at the sizes of the desktop's icon theme, and as SVG, under hicolor/.
 //
 // Usage: artgen <output directory>
 // Every image is drawn from fixed data, so repeated runs give byte-identical files.
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -308,6 +309,42 @@ void saveThemeIcons(const QImage& icon, const QString& dir) {
         if (!img.convertToFormat(QImage::Format_RGB888).save(path, "PNG"))
             fail("cannot write " + path.toStdString());
     }
+}
+
+// The same pixels as a scalable icon: on the ground's colour, a square for each run of another
+// colour along a row; crisp edges keep them pixels at any size.
+void saveScalableIcon(const QImage& icon, const QString& dir) {
+    const QRgb ground = icon.pixel(0, 0);
+    auto colour = [](QRgb c) { return QString::asprintf("#%06x", c & 0xFFFFFFu); };
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+                                 "viewBox=\"0 0 %1 %2\" shape-rendering=\"crispEdges\">\n"
+                                 "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/>\n")
+                      .arg(icon.width())
+                      .arg(icon.height())
+                      .arg(colour(ground));
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width();) {
+            const QRgb c = icon.pixel(x, y);
+            int end = x + 1;
+            while (end < icon.width() && icon.pixel(end, y) == c)
+                ++end;
+            if (c != ground)
+                svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
+                           .arg(x)
+                           .arg(y)
+                           .arg(end - x)
+                           .arg(colour(c));
+            x = end;
+        }
+    svg += QStringLiteral("</svg>\n");
+    const QString folder = QDir(dir).filePath(QStringLiteral("hicolor/scalable/apps"));
+    if (!QDir().mkpath(folder))
+        fail("cannot create " + folder.toStdString());
+    QFile file(QDir(folder).filePath(QStringLiteral("velmo2.svg")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(svg.toUtf8()) != svg.toUtf8().size())
+        fail("cannot write " + file.fileName().toStdString());
 }
 
 // ---- button glyphs -------------------------------------------------------------------------------
@@ -742,6 +779,7 @@ int main(int argc, char** argv) {
     const QImage icon = quantised(iconGrid().toImage(0x000000, false));
     save(icon, dir, "icon.png", 32, 32);
     saveThemeIcons(icon, dir);
+    saveScalableIcon(icon, dir);
     saveGlyph(gears(), kMagenta, dir, "muunnanappi.png", 20, 20);
     saveGlyph(clearGlyph(), kSilver, dir, "tyhjenna.png", 17, 17);
     saveGlyph(openIntoFolder(), kSilver, dir, "BitBtn1.png", 18, 19);
