@@ -5,10 +5,12 @@
 #include "platform/speller/Speller.h"
 #include "words/WordTexts.h"
 
+#include <iterator>
+
 namespace velmo {
 namespace {
 
-const std::string kName = "velmo2 --parit: ";
+const std::string kName = "velmo2: ";
 
 // A line for standard error: Windows-1252 text around an argument as it was given.
 std::string line(const std::string& before, const std::string& argument = {}, const std::string& after = {}) {
@@ -31,46 +33,62 @@ std::string problemText(PartnerWordProblem problem, const std::string& typed) {
     return {};
 }
 
-struct Request {
-    std::string typed;
-    PartnerOrder order = PartnerOrder::Apt;
-    PartnerFilter filter;
-    std::string wrongOption;
-};
+} // namespace
 
-Request requestOf(const std::vector<std::string>& arguments) {
-    Request r;
-    for (const std::string& a : arguments) {
-        if (!a.starts_with("--")) {
-            r.typed += (r.typed.empty() ? "" : " ") + a;
+PartnerRequest readPartnerArguments(const std::vector<std::string>& arguments) {
+    PartnerRequest r;
+    const auto ends = [&r](PartnerRequest::Asks asks, const std::string& wrong = {}) {
+        r.asks = asks;
+        r.wrong = wrong;
+        return r;
+    };
+    bool options = true;
+    for (auto a = arguments.begin(); a != arguments.end(); ++a) {
+        // "-" alone is no option: a word of no letters, told as such.
+        if (!options || a->size() < 2 || a->front() != '-') {
+            r.typed += (r.typed.empty() ? "" : " ") + *a;
             continue;
         }
-        if (a == "--osuvin")
+        const std::string& o = *a;
+        if (o == "--")
+            options = false;
+        else if (o == "-h" || o == "--help")
+            return ends(PartnerRequest::Asks::Help);
+        else if (o == "-V" || o == "--version")
+            return ends(PartnerRequest::Asks::Version);
+        else if (o == "--osuvin")
             r.order = PartnerOrder::Apt;
-        else if (a == "--lyhin")
+        else if (o == "--lyhin")
             r.order = PartnerOrder::Shortest;
-        else if (a == "--aakkosjarjestys" || a == "--aakkosj\xC3\xA4rjestys")
+        else if (o == "--aakkosjarjestys" || o == "--aakkosj\xC3\xA4rjestys")
             r.order = PartnerOrder::Alphabetical;
-        else if (a == "--siistit")
+        else if (o == "--siistit")
             r.filter.clean = true;
-        else if (a == "--perusmuodot")
+        else if (o == "--perusmuodot")
             r.filter.baseFormsOnly = true;
-        else if (a == "--ei-erisnimia" || a == "--ei-erisnimi\xC3\xA4")
+        else if (o == "--ei-erisnimia" || o == "--ei-erisnimi\xC3\xA4")
             r.filter.noNames = true;
-        else if (a.starts_with("--alku="))
-            r.filter.prefix = plat::win1252::upper(plat::argumentText(a.substr(7)));
-        else if (r.wrongOption.empty())
-            r.wrongOption = a;
+        else if (o.starts_with("--alku="))
+            r.filter.prefix = plat::win1252::upper(plat::argumentText(o.substr(7)));
+        else if (o == "--alku") {
+            // As getopt takes an option's argument: the next one, whatever it is.
+            if (std::next(a) == arguments.end())
+                return ends(PartnerRequest::Asks::Wrong,
+                            plat::localText("valitsin --alku tarvitsee argumentin (--alku=ALKU)"));
+            r.filter.prefix = plat::win1252::upper(plat::argumentText(*++a));
+        } else
+            return ends(PartnerRequest::Asks::Wrong, plat::localText("tuntematon valitsin: ") + o);
     }
     return r;
 }
 
-} // namespace
-
 CommandOutput partnersCommand(const std::vector<std::string>& arguments, const WordSourcePaths& paths) {
-    const Request request = requestOf(arguments);
-    if (!request.wrongOption.empty())
-        return {2, "", line("tuntematon valinta: ", request.wrongOption)};
+    const PartnerRequest request = readPartnerArguments(arguments);
+    if (request.asks == PartnerRequest::Asks::Wrong)
+        return {2, "", plat::localText(kName) + request.wrong + "\n"};
+    // The program's help and version, which main prints.
+    if (request.asks != PartnerRequest::Asks::Partners)
+        return {};
     const std::string word = plat::win1252::upper(plat::argumentText(request.typed));
     if (const auto problem = partnerWordProblem(word); problem != PartnerWordProblem::None)
         return {2, "", problemText(problem, request.typed)};

@@ -30,13 +30,15 @@ int main(int argc, char** argv) {
     case velmo::CommandLine::Action::Version:
         return printed(velmo::versionText(), 0);
     case velmo::CommandLine::Action::Usage:
-        plat::printError(command.error + velmo::usageText());
+        plat::printErrorBytes(command.error + plat::localText(velmo::hintText()));
         return 2;
     case velmo::CommandLine::Action::Convert:
         return velmo::runConversion(command.file);
     case velmo::CommandLine::Action::Partners: {
         const velmo::CommandOutput output = velmo::partnersCommand(command.partnerArguments);
-        plat::printErrorBytes(output.err);
+        // 2 is a wrong command line, as for the program's own options.
+        plat::printErrorBytes(output.exitCode == 2 ? output.err + plat::localText(velmo::hintText())
+                                                   : output.err);
         return printed(output.out, output.exitCode);
     }
     case velmo::CommandLine::Action::Run:

@@ -75,8 +75,36 @@ QString desktopEntryKey(const QString& key) {
 }
 
 constexpr int kRunsOn = -1;
-#define kUsage                                                                                               \
-    "Käyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA [VALINTA...] | --help | --version\n"
+// After each wrong command line, GNU's way.
+#define kHint "Lisätietoja: velmo2 --help\n"
+#define kHelp                                                                                                \
+    "Käyttö: velmo2 [--] [TIEDOSTO]\n"                                                                     \
+    "   tai: velmo2 --muunna [--] [TIEDOSTO|-]\n"                                                            \
+    "   tai: velmo2 --parit [VALITSIN...] [--] SANA\n"                                                       \
+    "Sananmuunnosten keräin. Ilman valitsimia avaa ikkunan; TIEDOSTO on lista\n"                            \
+    "(Windows-1252-tekstiä, pari rivillä), joka avataan heti kuten Avaa-napilla.\n"                        \
+    "\n"                                                                                                     \
+    "  --muunna [TIEDOSTO|-]  kunkin rivin ehdotukset sarkaimin (oletus vakiosyöte)\n"                      \
+    "  --parit SANA           sanan parit, rivillä pari, sarkain ja tarkka muunnos\n"                       \
+    "  --osuvin               osuvimmat parit ensin (oletus)\n"                                              \
+    "  --lyhin                lyhimmät tulokset ensin\n"                                                    \
+    "  --aakkosjarjestys      parit aakkosjärjestyksessä\n"                                                \
+    "  --siistit              vain parit, joissa ei ole rivoja sanoja\n"                                     \
+    "  --perusmuodot          vain tulokset, joiden molemmat sanat ovat perusmuotoja\n"                      \
+    "  --ei-erisnimia         ei tuloksia, joissa on pelkkä erisnimi\n"                                     \
+    "  --alku=ALKU            vain parit, jotka alkavat kirjaimilla ALKU\n"                                  \
+    "  -h, --help             näytä tämä ohje ja lopeta\n"                                               \
+    "  -V, --version          näytä versio ja lisenssi ja lopeta\n"                                        \
+    "  --                     valitsimet loppuvat: loput ovat tiedostonimiä tai sana\n"                     \
+    "\n"                                                                                                     \
+    "Paluuarvo: 0 onnistui, 1 virhe, 2 väärä komentorivi tai lukematon tiedosto.\n"                       \
+    "Lisää ohjeita: man velmo2\n"
+#define kVersion                                                                                             \
+    "Velmo II " VELMO_VERSION "\n"                                                                           \
+    "Copyright © 2026 The Velmo II authors\n"                                                               \
+    "Lisenssi: MIT <https://opensource.org/licenses/MIT>\n"                                                  \
+    "Tämä on vapaa ohjelma: sitä saa muuttaa ja levittää.\n"                                            \
+    "Takuuta ei ole lain sallimissa rajoissa.\n"
 
 struct Case {
     const char* what;
@@ -112,6 +140,8 @@ TEST_P(CommandLineTest, RunsAsTheArgumentsAsk) {
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir("kansio"));
     const QString listPath = QDir(dir.path()).filePath("lista.txt");
+    // A list whose name looks like an option.
+    ASSERT_TRUE(QFile::copy(listPath, dir.filePath("-x.txt")));
     // Letters that Windows-1252 lacks.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("тест")));
     ASSERT_TRUE(QFile::copy(listPath, dir.filePath(QString::fromUtf8("тест/lista.txt"))));
@@ -174,41 +204,97 @@ INSTANTIATE_TEST_SUITE_P(
              ""},
         Case{"a file that is missing", {"puuttuu.txt"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
         Case{"a folder", {"kansio"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
-        Case{"help",
-             {"--help"},
-             0,
+        // "--" ends the options: what follows is a file, whatever its name.
+        Case{"a list named like an option after --", {"--", "-x.txt"}, kRunsOn, {"<dir>/-x.txt"}, "", ""},
+        Case{
+            "an option's name as a file after --", {"--", "--help"}, kRunsOn, {"Velmo II", "Velmo2"}, "", ""},
+        Case{"-- after the file", {"lista.txt", "--"}, kRunsOn, {"<file>"}, "", ""},
+        Case{"help", {"--help"}, 0, {}, kHelp, ""},
+        Case{"help by its short option", {"-h"}, 0, {}, kHelp, ""},
+        Case{"version", {"--version"}, 0, {}, kVersion, ""},
+        Case{"version by its short option", {"-V"}, 0, {}, kVersion, ""},
+        // As getopt reads options: wherever they stand before "--", the first that decides does.
+        Case{"help with a file", {"--help", "lista.txt"}, 0, {}, kHelp, ""},
+        Case{"help after a file", {"lista.txt", "-h"}, 0, {}, kHelp, ""},
+        Case{"help among the partners' options", {"--parit", "--lyhin", "--help", "ilta"}, 0, {}, kHelp, ""},
+        Case{"version after the conversion", {"--muunna", "-V"}, 0, {}, kVersion, ""},
+        Case{"an unknown option before help",
+             {"--bogus", "--help"},
+             2,
              {},
-             "Käyttö: velmo2 [TIEDOSTO]\nSananmuunnosten keräin; TIEDOSTO on lista, joka avataan heti.\n"
-             "velmo2 --muunna [TIEDOSTO|-]: ehdotukset rivin parille tai lauseelle, sarkaimin eroteltuina.\n"
-             "velmo2 --parit SANA [VALINTA...]: sanan parit parhaat ensin, rivillä pari, sarkain ja tarkka\n"
-             "  muunnos. Järjestys --osuvin (oletus), --lyhin tai --aakkosjarjestys; vain --siistit,\n"
-             "  --perusmuodot, --ei-erisnimia tai --alku=ALKU.\n",
-             ""},
-        Case{"version", {"--version"}, 0, {}, "Velmo II " VELMO_VERSION "\n", ""},
-        Case{"an unknown option", {"--bogus"}, 2, {}, "", "tuntematon valitsin: --bogus\n" kUsage},
+             "",
+             "velmo2: tuntematon valitsin: --bogus\n" kHint},
+        Case{"an unknown option", {"--bogus"}, 2, {}, "", "velmo2: tuntematon valitsin: --bogus\n" kHint},
+        Case{"an unknown short option", {"-x"}, 2, {}, "", "velmo2: tuntematon valitsin: -x\n" kHint},
         Case{"an unknown option after a file",
              {"a.txt", "--sää"},
              2,
              {},
              "",
-             "tuntematon valitsin: --sää\n" kUsage},
-        Case{"two files", {"a.txt", "b.txt"}, 2, {}, "", "liikaa tiedostoja: b.txt\n" kUsage},
-        Case{"help with a file",
-             {"--help", "lista.txt"},
+             "velmo2: tuntematon valitsin: --sää\n" kHint},
+        Case{"two files", {"a.txt", "b.txt"}, 2, {}, "", "velmo2: liikaa tiedostoja: b.txt\n" kHint},
+        Case{"two files after --",
+             {"--", "a.txt", "b.txt"},
              2,
              {},
              "",
-             "liikaa argumentteja: lista.txt\n" kUsage},
-        Case{"Qt's style option", {"-style", "fusion"}, 2, {}, "", "tuntematon valitsin: -style\n" kUsage},
+             "velmo2: liikaa tiedostoja: b.txt\n" kHint},
+        Case{"a help after -- is a second file",
+             {"lista.txt", "--", "--help"},
+             2,
+             {},
+             "",
+             "velmo2: liikaa tiedostoja: --help\n" kHint},
+        Case{"the conversion after a file",
+             {"lista.txt", "--muunna"},
+             2,
+             {},
+             "",
+             "velmo2: valitsin --muunna kuuluu komentorivin alkuun\n" kHint},
+        Case{"Qt's style option",
+             {"-style", "fusion"},
+             2,
+             {},
+             "",
+             "velmo2: tuntematon valitsin: -style\n" kHint},
         Case{"Qt's title option",
              {"-qwindowtitle", "X"},
              2,
              {},
              "",
-             "tuntematon valitsin: -qwindowtitle\n" kUsage},
-        Case{"Qt's right-to-left option", {"-reverse"}, 2, {}, "", "tuntematon valitsin: -reverse\n" kUsage},
-        Case{"an empty argument", {""}, 2, {}, "", "tyhjä tiedostonimi\n" kUsage},
-        Case{"the standard input for the window", {"-"}, 2, {}, "", "tuntematon valitsin: -\n" kUsage}),
+             "velmo2: tuntematon valitsin: -qwindowtitle\n" kHint},
+        Case{"Qt's right-to-left option",
+             {"-reverse"},
+             2,
+             {},
+             "",
+             "velmo2: tuntematon valitsin: -reverse\n" kHint},
+        Case{"an empty argument", {""}, 2, {}, "", "velmo2: tyhjä tiedostonimi\n" kHint},
+        Case{"the standard input for the window",
+             {"-"},
+             2,
+             {},
+             "",
+             "velmo2: listaa ei voi lukea vakiosyötteestä: -\n" kHint},
+        Case{"the standard input for the window after --",
+             {"--", "-"},
+             2,
+             {},
+             "",
+             "velmo2: listaa ei voi lukea vakiosyötteestä: -\n" kHint},
+        Case{"a wrong partners' option",
+             {"--parit", "ilta", "--nopein"},
+             2,
+             {},
+             "",
+             "velmo2: tuntematon valitsin: --nopein\n" kHint},
+        // A word has no leading dash: told as the word it is, never taken as an option.
+        Case{"a word after --",
+             {"--parit", "--", "-ilta"},
+             2,
+             {},
+             "",
+             "velmo2: sanassa \"-ilta\" saa olla vain kirjaimia\n" kHint}),
     [](const ::testing::TestParamInfo<Case>& info) { return testing_support::caseName(info.param.what); });
 
 namespace {

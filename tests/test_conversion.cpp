@@ -51,7 +51,7 @@ Ran run(const QStringList& arguments, const QByteArray& input, const QString& fo
 struct Case {
     const char* what;
     QStringList arguments;
-    QByteArray file;  // written to pari.txt
+    QByteArray file;  // written to pari.txt and -pari.txt
     QByteArray input; // on standard input
     int exitCode;
     // The lines printed, each as its tab-separated fields.
@@ -73,8 +73,8 @@ class ConversionTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ConversionTest, PrintsOneLineOfEveryRuleForEachLine) {
     const Case& c = GetParam();
     QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("pari.txt"));
+    for (const char* name : {"pari.txt", "-pari.txt"}) {
+        QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.file);
     }
@@ -204,8 +204,37 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              2,
              {},
-             "liikaa tiedostoja: pari.txt\nKäyttö: velmo2 [TIEDOSTO] | --muunna [TIEDOSTO|-] | --parit SANA "
-             "[VALINTA...] | --help | --version\n"}),
+             "velmo2: liikaa tiedostoja: pari.txt\nLisätietoja: velmo2 --help\n"},
+        // "--" ends the options: a file whose name begins with a dash, and "-" still the input.
+        Case{"a file named like an option after --",
+             {"--muunna", "--", "-pari.txt"},
+             "H\xC3\x84LLIN APUKOULU\n",
+             "",
+             0,
+             {kHallin},
+             ""},
+        Case{"standard input after --", {"--muunna", "--", "-"}, "", "KALA\n", 0, {kKala}, ""},
+        Case{"a file named like an option",
+             {"--muunna", "-pari.txt"},
+             "",
+             "",
+             2,
+             {},
+             "velmo2: tuntematon valitsin: -pari.txt\nLisätietoja: velmo2 --help\n"},
+        Case{"an empty file name",
+             {"--muunna", ""},
+             "",
+             "",
+             2,
+             {},
+             "velmo2: tyhjä tiedostonimi\nLisätietoja: velmo2 --help\n"},
+        Case{"the partners after the conversion",
+             {"--muunna", "--parit", "ilta"},
+             "",
+             "",
+             2,
+             {},
+             "velmo2: valitsin --parit kuuluu komentorivin alkuun\nLisätietoja: velmo2 --help\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return testing_support::caseName(info.param.what); });
 
 // The program on descriptors of the test's own, as a shell starts it in a pipeline; no display.

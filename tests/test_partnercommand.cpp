@@ -97,18 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
         // JALTA is a name only (Yalta).
         Case{{"ilta", "--ei-erisnimi\xC3\xA4"}, 0, "MUKAVA\tMULTA IKÄVÄ\nKESKEN\tKELTA ISKEN\n", ""},
         // Letters beyond ASCII, as typed.
-        Case{{"t\xC3\xA4hti"}, 0, "", "velmo2 --parit: sanalla \"t\xC3\xA4hti\" ei ole pareja\n"},
-        Case{{"xyzzyo"}, 0, "", "velmo2 --parit: sanalla \"xyzzyo\" ei ole pareja\n"},
-        Case{{}, 2, "", "velmo2 --parit: sana puuttuu (velmo2 --parit SANA)\n"},
-        Case{{"ilta", "mukava"}, 2, "", "velmo2 --parit: anna yksi sana, ei \"ilta mukava\"\n"},
-        Case{{"ilta1"}, 2, "", "velmo2 --parit: sanassa \"ilta1\" saa olla vain kirjaimia\n"},
-        Case{{"ilta-"}, 2, "", "velmo2 --parit: sanassa \"ilta-\" saa olla vain kirjaimia\n"},
+        Case{{"t\xC3\xA4hti"}, 0, "", "velmo2: sanalla \"t\xC3\xA4hti\" ei ole pareja\n"},
+        Case{{"xyzzyo"}, 0, "", "velmo2: sanalla \"xyzzyo\" ei ole pareja\n"},
+        Case{{}, 2, "", "velmo2: sana puuttuu (velmo2 --parit SANA)\n"},
+        Case{{"ilta", "mukava"}, 2, "", "velmo2: anna yksi sana, ei \"ilta mukava\"\n"},
+        Case{{"ilta1"}, 2, "", "velmo2: sanassa \"ilta1\" saa olla vain kirjaimia\n"},
+        Case{{"ilta-"}, 2, "", "velmo2: sanassa \"ilta-\" saa olla vain kirjaimia\n"},
         Case{{"\xD0\xBA\xD0\xBE\xD1\x82"},
              2,
              "", // кот
-             "velmo2 --parit: sanassa \"\xD0\xBA\xD0\xBE\xD1\x82\" saa olla vain kirjaimia\n"},
-        Case{{"brr"}, 2, "", "velmo2 --parit: sanassa \"brr\" ei ole vokaalia\n"},
-        Case{{"ilta", "--nopein"}, 2, "", "velmo2 --parit: tuntematon valinta: --nopein\n"}));
+             "velmo2: sanassa \"\xD0\xBA\xD0\xBE\xD1\x82\" saa olla vain kirjaimia\n"},
+        Case{{"brr"}, 2, "", "velmo2: sanassa \"brr\" ei ole vokaalia\n"},
+        Case{{"ilta", "--nopein"}, 2, "", "velmo2: tuntematon valitsin: --nopein\n"},
+        Case{{"-x", "ilta"}, 2, "", "velmo2: tuntematon valitsin: -x\n"},
+        // Only the first wrong option is told.
+        Case{{"--nopein", "--hitain", "ilta"}, 2, "", "velmo2: tuntematon valitsin: --nopein\n"},
+        // An option's argument as its own argument, as getopt takes it.
+        Case{{"ilta", "--alku", "ke"}, 0, "KESKEN\tKELTA ISKEN\n", ""},
+        Case{{"ilta", "--alku"}, 2, "", "velmo2: valitsin --alku tarvitsee argumentin (--alku=ALKU)\n"},
+        // "--" ends the options: what follows is the word, and no word begins with a dash.
+        Case{{"--lyhin", "--", "pieru"}, 0, "JUU\tJUORU PII\nJUSSI\tJUORU PISSI\n", ""},
+        Case{{"--", "-ilta"}, 2, "", "velmo2: sanassa \"-ilta\" saa olla vain kirjaimia\n"},
+        Case{{"--", "--lyhin"}, 2, "", "velmo2: sanassa \"--lyhin\" saa olla vain kirjaimia\n"},
+        Case{{"ilta", "--", "--lyhin"}, 2, "", "velmo2: anna yksi sana, ei \"ilta --lyhin\"\n"},
+        Case{{"--"}, 2, "", "velmo2: sana puuttuu (velmo2 --parit SANA)\n"},
+        Case{{"-"}, 2, "", "velmo2: sanassa \"-\" saa olla vain kirjaimia\n"}));
 
 class PartnersCommandSources : public ::testing::Test, protected WordListFixture {
 protected:
@@ -121,17 +134,17 @@ TEST_F(PartnersCommandSources, AMissingWordListIsToldOnceAndTheOthersServe) {
     const auto noIndex = velmo::partnersCommand({"ilta"}, paths("puuttuu.index"));
     EXPECT_EQ(noIndex.exitCode, 0);
     EXPECT_EQ(noIndex.out, "");
-    EXPECT_EQ(noIndex.err, "velmo2 --parit: Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)\n"
-                           "velmo2 --parit: sanalla \"ilta\" ei ole pareja\n");
+    EXPECT_EQ(noIndex.err, "velmo2: Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)\n"
+                           "velmo2: sanalla \"ilta\" ei ole pareja\n");
     const auto noForms = velmo::partnersCommand({"ilta"}, paths("fin-eng.index", "puuttuu.traineddata"));
     EXPECT_EQ(noForms.exitCode, 0);
-    EXPECT_EQ(noForms.err, "velmo2 --parit: Sanamuodot puuttuvat (tesseract-ocr-fin ei ole asennettu)\n"
-                           "velmo2 --parit: sanalla \"ilta\" ei ole pareja\n");
+    EXPECT_EQ(noForms.err, "velmo2: Sanamuodot puuttuvat (tesseract-ocr-fin ei ole asennettu)\n"
+                           "velmo2: sanalla \"ilta\" ei ole pareja\n");
     const auto none = velmo::partnersCommand({"ilta"}, paths("puuttuu.index", "puuttuu.traineddata"));
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "velmo2 --parit: Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)\n"
-                        "velmo2 --parit: Sanamuodot puuttuvat (tesseract-ocr-fin ei ole asennettu)\n");
+    EXPECT_EQ(none.err, "velmo2: Sanalista puuttuu (dict-freedict-fin-eng ei ole asennettu)\n"
+                        "velmo2: Sanamuodot puuttuvat (tesseract-ocr-fin ei ole asennettu)\n");
 }
 
 struct Outcome {
@@ -175,13 +188,17 @@ TEST(PartnersCommandProgram, RunsWithoutADisplayOnTheInstalledWordList) {
     EXPECT_TRUE(star.out.contains(QString::fromUtf8(" TÄ"))) << star.out.left(200).toStdString();
     const Outcome cat = velmo2({"--parit", QString::fromUtf8("кот")});
     EXPECT_EQ(cat.exitCode, 2);
-    EXPECT_EQ(cat.err, QString::fromUtf8("velmo2 --parit: sanassa \"кот\" saa olla vain kirjaimia\n"));
+    EXPECT_EQ(cat.err, QString::fromUtf8("velmo2: sanassa \"кот\" saa olla vain kirjaimia\n"
+                                         "Lisätietoja: velmo2 --help\n"));
 
     for (const QStringList& wrong : {QStringList{"--parit"}, QStringList{"--parit", "ilta", "mukava"}}) {
         const Outcome bad = velmo2(wrong);
         EXPECT_EQ(bad.exitCode, 2) << wrong.join(' ').toStdString();
         EXPECT_EQ(bad.out, "");
-        EXPECT_TRUE(bad.err.startsWith("velmo2 --parit: ")) << bad.err.toStdString();
+        EXPECT_TRUE(bad.err.startsWith("velmo2: ")) << bad.err.toStdString();
+        // A wrong command line, GNU's way: the hint to the help after the error.
+        EXPECT_TRUE(bad.err.endsWith(QString::fromUtf8("\nLisätietoja: velmo2 --help\n")))
+            << bad.err.toStdString();
     }
 }
 
