@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,46 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheValidators) {
     EXPECT_EQ(entry.output, "");
     const Outcome metainfo = run("appstreamcli", {"validate", "--no-net", at(kMetainfo)});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
+}
+
+// Every screenshot the metainfo names is a PNG of the repository, published under the homepage
+// by its path there, of the size the metainfo gives.
+TEST_F(InstallTest, ScreenshotsAreTheRepositorysPictures) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    QFile f(at(kMetainfo));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    const QString home = VELMO_HOMEPAGE "/";
+    int images = 0;
+    QString homepage;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"url" && attributes.value("type") == u"homepage")
+            homepage = xml.readElementText();
+        if (xml.name() != u"image")
+            continue;
+        ++images;
+        const QString url = xml.readElementText();
+        SCOPED_TRACE(url.toStdString());
+        ASSERT_TRUE(url.startsWith(home));
+        QFile picture(QDir(VELMO_SOURCE_DIR).filePath(url.mid(home.size())));
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = picture.readAll();
+        EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+        const QImage image = QImage::fromData(bytes, "PNG");
+        ASSERT_FALSE(image.isNull());
+        if (attributes.hasAttribute("width")) {
+            EXPECT_EQ(image.width(), attributes.value("width").toInt());
+        }
+        if (attributes.hasAttribute("height")) {
+            EXPECT_EQ(image.height(), attributes.value("height").toInt());
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(homepage, QString(VELMO_HOMEPAGE));
+    EXPECT_GE(images, 1);
 }
 
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramOnAFile) {
