@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -95,6 +96,18 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheValidators) {
     EXPECT_EQ(entry.output, "");
     const Outcome metainfo = run("appstreamcli", {"validate", "--no-net", at(kMetainfo)});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
+
+    // Pedantic, only what the id must be: its .example domain, which the validator does not know,
+    // and its capital, which the desktop entry's reverse-DNS form and the Wayland app id share.
+    const Outcome pedantic = run("appstreamcli", {"validate", "--pedantic", "--no-net", at(kMetainfo)});
+    EXPECT_EQ(pedantic.exitCode, 0) << pedantic.output;
+    const QRegularExpression issue("^[EWIP]: [^:]+:\\d+: (\\S+)", QRegularExpression::MultilineOption);
+    int issues = 0;
+    for (auto it = issue.globalMatch(QString::fromStdString(pedantic.output)); it.hasNext(); ++issues) {
+        const QString tag = it.next().captured(1);
+        EXPECT_TRUE(tag == "cid-maybe-not-rdns" || tag == "cid-contains-uppercase-letter") << pedantic.output;
+    }
+    EXPECT_LE(issues, 2) << pedantic.output;
 }
 
 // Every screenshot the metainfo names is a PNG of the repository, published under the homepage
