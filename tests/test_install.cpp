@@ -18,6 +18,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,7 @@ Outcome run(const QString& program, const QStringList& arguments, const QProcess
 
 const QString kDesktopEntry = "usr/share/applications/" VELMO_DESKTOP_ID ".desktop";
 const QString kMetainfo = "usr/share/metainfo/" VELMO_DESKTOP_ID ".metainfo.xml";
+const QString kManualPage = "usr/share/man/man1/velmo2.1";
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 const QString kScalableIcon = "usr/share/icons/hicolor/scalable/apps/velmo2.svg";
@@ -49,8 +51,12 @@ QString iconPath(int size) {
 
 // Every file the program puts on the system, relative to the root.
 std::set<std::string> expectedFiles() {
-    std::set<std::string> files = {"usr/bin/velmo2", kDesktopEntry.toStdString(), kMetainfo.toStdString(),
-                                   "usr/share/doc/velmo2/copyright", kScalableIcon.toStdString()};
+    std::set<std::string> files = {"usr/bin/velmo2",
+                                   kDesktopEntry.toStdString(),
+                                   kMetainfo.toStdString(),
+                                   "usr/share/doc/velmo2/copyright",
+                                   kScalableIcon.toStdString(),
+                                   kManualPage.toStdString()};
     for (const int size : kIconSizes)
         files.insert(iconPath(size).toStdString());
     return files;
@@ -86,6 +92,17 @@ TEST_F(InstallTest, PutsTheProgramItsEntryItsIconsAndItsMetainfoWhereADesktopLoo
         files.insert(QDir(root->path()).relativeFilePath(it.next()).toStdString());
     EXPECT_EQ(files, expectedFiles());
     EXPECT_TRUE(QFileInfo(at("usr/bin/velmo2")).isExecutable());
+}
+
+// What a user reads and the shell runs are the repository's files as they are.
+TEST_F(InstallTest, ManualPageAndCompletionAreTheRepositorysOwn) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    for (const auto& [installedAt, source] : {std::pair{kManualPage, QString("doc/velmo2.1")}}) {
+        QFile got(at(installedAt)), want(QDir(VELMO_SOURCE_DIR).filePath(source));
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << installedAt.toStdString();
+        ASSERT_TRUE(want.open(QIODevice::ReadOnly)) << source.toStdString();
+        EXPECT_EQ(got.readAll(), want.readAll()) << installedAt.toStdString();
+    }
 }
 
 TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheValidators) {

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils openbox xdotool dbus-daemon
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
   desktop-file-utils appstream file dpkg-dev libglib2.0-bin librsvg2-bin
+  groff-base man-db bash-completion
   locales
 )
 missing=()
