@@ -41,6 +41,7 @@ Outcome run(const QString& program, const QStringList& arguments, const QProcess
 const QString kDesktopEntry = "usr/share/applications/" VELMO_DESKTOP_ID ".desktop";
 const QString kMetainfo = "usr/share/metainfo/" VELMO_DESKTOP_ID ".metainfo.xml";
 const QString kManualPage = "usr/share/man/man1/velmo2.1";
+const QString kCompletion = "usr/share/bash-completion/completions/velmo2";
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 const QString kScalableIcon = "usr/share/icons/hicolor/scalable/apps/velmo2.svg";
@@ -56,7 +57,8 @@ std::set<std::string> expectedFiles() {
                                    kMetainfo.toStdString(),
                                    "usr/share/doc/velmo2/copyright",
                                    kScalableIcon.toStdString(),
-                                   kManualPage.toStdString()};
+                                   kManualPage.toStdString(),
+                                   kCompletion.toStdString()};
     for (const int size : kIconSizes)
         files.insert(iconPath(size).toStdString());
     return files;
@@ -97,12 +99,26 @@ TEST_F(InstallTest, PutsTheProgramItsEntryItsIconsAndItsMetainfoWhereADesktopLoo
 // What a user reads and the shell runs are the repository's files as they are.
 TEST_F(InstallTest, ManualPageAndCompletionAreTheRepositorysOwn) {
     ASSERT_EQ(installed.exitCode, 0) << installed.output;
-    for (const auto& [installedAt, source] : {std::pair{kManualPage, QString("doc/velmo2.1")}}) {
+    for (const auto& [installedAt, source] : {std::pair{kManualPage, QString("doc/velmo2.1")},
+                                              std::pair{kCompletion, QString("completion/velmo2")}}) {
         QFile got(at(installedAt)), want(QDir(VELMO_SOURCE_DIR).filePath(source));
         ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << installedAt.toStdString();
         ASSERT_TRUE(want.open(QIODevice::ReadOnly)) << source.toStdString();
         EXPECT_EQ(got.readAll(), want.readAll()) << installedAt.toStdString();
     }
+}
+
+// bash-completion loads a command's completion on its first <Tab> from the data folders.
+TEST_F(InstallTest, BashCompletionFindsTheCompletionOnItsOwn) {
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_DIRS", at("usr/share"));
+    const Outcome loaded = run("bash",
+                               {"-c", "source /usr/share/bash-completion/bash_completion && "
+                                      "__load_completion velmo2 && complete -p velmo2"},
+                               env);
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.output;
+    EXPECT_EQ(loaded.output, "complete -F _velmo2 velmo2\n");
 }
 
 TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheValidators) {
