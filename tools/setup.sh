@@ -12,6 +12,7 @@ packages=(
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
   desktop-file-utils appstream file dpkg-dev libglib2.0-bin librsvg2-bin
   groff-base man-db bash-completion
+  debhelper lintian debootstrap
   locales
 )
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests and benchmarks) and runs every test headless
 # on Qt's offscreen platform (a test that needs a real X server starts one of its own). Then the
-# suite once more under ASan and UBSan (build-asan/), and a short run of every fuzzer.
+# suite once more under ASan and UBSan (build-asan/), a short run of every fuzzer, and the Debian
+# package: built twice alike, lintian clean, installed and removed in fresh Debian roots.
 # VELMO_QUICK=1 leaves out the sanitizer and fuzz stages: a developer's aid for a quick local
 # round; CI runs everything.
 set -euo pipefail
@@ -35,3 +36,6 @@ if command -v clang++ >/dev/null; then
 else
   echo "no clang++: fuzzers left out"
 fi
+
+bash tools/package.sh
+bash tools/package-root.sh build-package/velmo2_*_amd64.deb

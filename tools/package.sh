@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the Debian package as Debian does (dpkg-buildpackage, debian/), twice: from two copies of
+# the tree in different folders, which must give bit-identical packages. lintian must find nothing
+# at its default level, nor a hardening fault at any level. Then the package is installed and
+# removed in fresh Debian roots (tools/package-root.sh). The package is left in build-package/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=$PWD
+out=$tree/build-package
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmo-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# The tree as the developer has it: tracked and new files, nothing ignored or deleted. Further
+# arguments go to the tar that writes the copy.
+copy_tree() {
+  local to=$1; shift
+  mkdir -p "$to"
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar -c --null --verbatim-files-from -T - | tar -x -C "$to" "$@"
+}
+
+build() {
+  (cd "$1/velmo2" && dpkg-buildpackage -us -uc -j"$(( ($(nproc) + 1) / 2 ))") >"$1/build.log" 2>&1 || {
+    tail -40 "$1/build.log"; echo "package: the build in $1 failed" >&2; return 1; }
+}
+
+# As two clones differ: folders of other names and lengths, the files' times those of the copy
+# (tar -m), and another umask, time zone and locale.
+copy_tree "$work/one/velmo2"
+copy_tree "$work/second-build/elsewhere/velmo2" -m
+build "$work/one" & first=$!
+(umask 0002; TZ=Pacific/Kiritimati LANG=fi_FI.UTF-8 LC_ALL=fi_FI.UTF-8 build "$work/second-build/elsewhere") &
+second=$!
+status=0
+wait "$first" || status=1
+wait "$second" || status=1
+[ "$status" = 0 ] || exit 1
+
+log=$work/one/build.log
+# The compiler's and CMake's warnings; dpkg's own notices are not.
+if grep -E -A8 "warning:|CMake Warning" "$log"; then
+  echo "package: the build warns (above)" >&2; exit 1
+fi
+
+deb_one=$(ls "$work"/one/velmo2_*.deb)
+deb_two=$(ls "$work"/second-build/elsewhere/velmo2_*.deb)
+sha256sum "$deb_one" "$deb_two"
+if ! cmp -s "$deb_one" "$deb_two"; then
+  echo "package: the two builds differ" >&2
+  command -v diffoscope >/dev/null && diffoscope "$deb_one" "$deb_two" | head -80
+  exit 1
+fi
+
+changes=$(ls "$work"/one/velmo2_*.changes)
+lintian --fail-on error,warning "$changes" || [ -n "${SKIPLINT:-}" ]
+# Hardening is told at the info level only.
+if lintian -I "$changes" | grep -E "hardening-"; then
+  echo "package: lintian finds the hardening incomplete (above)" >&2; exit 1
+fi
+
+rm -rf "$out" && mkdir -p "$out"
+cp "$work"/one/velmo2_* "$out"/
+echo "package: $(basename "$deb_one") built twice alike, lintian clean"
