@@ -1,5 +1,6 @@
 // The installed program: the build's install rules into a temporary root, checked by the
-// desktop's own validators, and the Debian package made from the same rules.
+// desktop's own validators, and a packager's build of the same rules. The Debian package itself is
+// built and checked by tools/package.sh.
 
 #include "support/FormFixture.h"
 
@@ -281,48 +282,6 @@ TEST_F(InstallTest, ScalableIconIsTheThemeIconsPixels) {
                 differing += svg.pixel(x, y) != theme.pixel(x, y);
         EXPECT_EQ(differing, 0) << size;
     }
-}
-
-// The package is made from the very install rules, with the run-time needs that no library scan
-// can find named by hand.
-TEST(Package, HoldsTheInstalledFilesAndNamesWhatTheProgramNeeds) {
-    QTemporaryDir out;
-    const Outcome made =
-        run(CPACK_COMMAND, {"-G", "DEB", "--config", VELMO_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    const QString deb = out.filePath("velmo2_" VELMO_VERSION "_amd64.deb");
-    ASSERT_TRUE(QFile::exists(deb)) << made.output;
-
-    const Outcome listing = run("dpkg-deb", {"-c", deb});
-    ASSERT_EQ(listing.exitCode, 0) << listing.output;
-    std::set<std::string> files;
-    std::string mode;
-    for (const QString& line : QString::fromStdString(listing.output).split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith('d'))
-            continue;
-        QString path = line.section(' ', -1);
-        path.remove(0, path.startsWith("./") ? 2 : 0);
-        files.insert(path.toStdString());
-        if (path == "usr/bin/velmo2")
-            mode = line.left(10).toStdString();
-    }
-    EXPECT_EQ(files, expectedFiles());
-    EXPECT_EQ(mode, "-rwxr-xr-x");
-
-    const Outcome depends = run("dpkg-deb", {"-f", deb, "Depends"});
-    ASSERT_EQ(depends.exitCode, 0) << depends.output;
-    // What the window cannot start without.
-    for (const char* package :
-         {"libc6", "libqt6widgets6", "fonts-liberation", "fonts-dejavu-core", "qt6-qpa-plugins"})
-        EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
-    // What the program copes without, saying so where it is missed.
-    const Outcome recommends = run("dpkg-deb", {"-f", deb, "Recommends"});
-    ASSERT_EQ(recommends.exitCode, 0) << recommends.output;
-    EXPECT_EQ(
-        recommends.output,
-        "libvoikko1, voikko-fi, dict-freedict-fin-eng, tesseract-ocr-fin, libcups2, qt6-translations-l10n\n");
-    for (const char* package : {"voikko", "freedict", "tesseract", "translations"})
-        EXPECT_EQ(depends.output.find(package), std::string::npos) << package << " in: " << depends.output;
 }
 
 // A packager's build: without the tests it asks for none of their libraries (each disabled

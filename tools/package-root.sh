@@ -99,7 +99,7 @@ round() {
   window_starts "$name"
   # The menus' sans serif must not fall back on a monospace face.
   in_root fc-match sans-serif | grep -q "DejaVu Sans" || fail "$name: sans serif is $(in_root fc-match sans-serif)"
-  [ -n "${SKIPMAN:-}" ] || in_root env MANPAGER=cat MANWIDTH=80 man velmo2 | grep -q -- "--parit" || fail "$name: man velmo2"
+  in_root env MANPAGER=cat MANWIDTH=80 man velmo2 | grep -q -- "--parit" || fail "$name: man velmo2"
   "check_$name"
   in_root apt-get purge -y -qq velmo2 >/dev/null
   in_root apt-get autoremove --purge -y -qq >/dev/null

@@ -52,13 +52,25 @@ if ! cmp -s "$deb_one" "$deb_two"; then
   exit 1
 fi
 
+# The package holds what the install rules install, with Debian's changelog and copyright in place
+# of the licence and the manual page compressed.
+listed() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $NF); print $NF}' | sort; }
+installed=$work/installed
+DESTDIR=$installed cmake --install "$work/one/velmo2/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" \
+  --prefix /usr >/dev/null
+(cd "$installed" && find . ! -type d | sed 's|^\./||' |
+  sed -E 's|^(usr/share/man/.*)$|\1.gz|'; echo usr/share/doc/velmo2/changelog.gz) | sort -u >"$work/expected"
+if ! diff -u "$work/expected" <(listed "$deb_one"); then
+  echo "package: the package holds other files than the install rules (above)" >&2; exit 1
+fi
+
 changes=$(ls "$work"/one/velmo2_*.changes)
-lintian --fail-on error,warning "$changes" || [ -n "${SKIPLINT:-}" ]
+lintian --fail-on error,warning "$changes"
 # Hardening is told at the info level only.
 if lintian -I "$changes" | grep -E "hardening-"; then
   echo "package: lintian finds the hardening incomplete (above)" >&2; exit 1
 fi
 
 rm -rf "$out" && mkdir -p "$out"
-cp "$work"/one/velmo2_* "$out"/
+cp "$work"/one/velmo2[_-]* "$out"/
 echo "package: $(basename "$deb_one") built twice alike, lintian clean"
