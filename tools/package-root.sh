@@ -90,6 +90,7 @@ round() {
   local name=$1; shift
   cp -a "$work/base" "$work/$name"
   mount_root "$work/$name"
+  "prepare_$name"
   cp "$deb" "$root/tmp/velmo2.deb"
   names >"$work/$name.before"
   echo "package-root: $name: apt-get install $* velmo2"
@@ -97,8 +98,9 @@ round() {
     { cat "$work/$name.install.log"; fail "$name: the install failed"; }
   in_root velmo2 --version | head -1 | grep -qx "Velmo II [0-9.]*" || fail "$name: velmo2 --version"
   window_starts "$name"
-  # The menus' sans serif must not fall back on a monospace face.
-  in_root fc-match sans-serif | grep -q "DejaVu Sans" || fail "$name: sans serif is $(in_root fc-match sans-serif)"
+  # The window's face, and the menus' sans serif, which must not fall back on a monospace face.
+  in_root fc-match "Liberation Sans" | grep -q '"Liberation Sans"' || fail "$name: no Liberation Sans"
+  in_root fc-match sans-serif | grep -q '"DejaVu Sans"' || fail "$name: sans serif is $(in_root fc-match sans-serif)"
   in_root env MANPAGER=cat MANWIDTH=80 man velmo2 | grep -q -- "--parit" || fail "$name: man velmo2"
   "check_$name"
   in_root apt-get purge -y -qq velmo2 >/dev/null
@@ -109,6 +111,14 @@ round() {
   unmount_root
   rm -rf --one-file-system "$root"
   echo "package-root: $name: installed, ran and removed cleanly"
+}
+
+prepare_depends() { :; }
+
+# A desktop that has Liberation already, as LibreOffice brings it: fontconfig then takes that for
+# its fonts, and DejaVu comes only as the program's own need.
+prepare_recommends() {
+  in_root apt-get install -y -qq --no-install-recommends fonts-liberation >/dev/null
 }
 
 # Without what it recommends the program says what is missing, and fails only the verb that needs it.

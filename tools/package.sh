@@ -64,6 +64,32 @@ if ! diff -u "$work/expected" <(listed "$deb_one"); then
   echo "package: the package holds other files than the install rules (above)" >&2; exit 1
 fi
 
+# Every package named once, and none that we name which another named package already needs (the
+# library scan's own names may overlap, as its minimum versions do); a dependency among
+# alternatives is no need, as apt may take another of them.
+names_in() { tr ',' '\n' | sed -E 's/\(.*\)//; s/\|.*//; s/[[:space:]]//g; /^$/d'; }
+# The packages that those named on standard input need, and theirs in turn, without alternatives.
+needs() {
+  local level all=""
+  level=$(cat)
+  while [ -n "$level" ]; do
+    level=$(apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+      --no-enhances $level 2>/dev/null | sed -nE 's/^  (Pre)?Depends: ([^<>]+)$/\2/p' | sort -u |
+      comm -23 - <(printf '%s\n' $all | sort -u))
+    all="$all $level"
+  done
+  printf '%s\n' $all | sort -u
+}
+named=$( (dpkg-deb -f "$deb_one" Depends; echo ,; dpkg-deb -f "$deb_one" Recommends) | names_in | sort)
+duplicates=$(uniq -d <<<"$named")
+[ -z "$duplicates" ] || { echo "package: named twice: $duplicates" >&2; exit 1; }
+scanned=$(sed -n 's/^shlibs:Depends=//p' "$work/one/velmo2/debian/velmo2.substvars" | names_in | sort)
+for p in $(comm -23 <(echo "$named") <(echo "$scanned")); do
+  if grep -qx "$p" <(grep -vx "$p" <<<"$named" | needs); then
+    echo "package: $p is needed by another named package already" >&2; exit 1
+  fi
+done
+
 changes=$(ls "$work"/one/velmo2_*.changes)
 lintian --fail-on error,warning "$changes"
 # Hardening is told at the info level only.
