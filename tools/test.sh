@@ -3,7 +3,7 @@
 # on Qt's offscreen platform (a test that needs a real X server starts one of its own). Then the
 # suite once more under ASan and UBSan (build-asan/), a short run of every fuzzer, and the Debian
 # package: built twice alike, lintian clean, installed and removed in fresh Debian roots.
-# VELMO_QUICK=1 leaves out the sanitizer and fuzz stages: a developer's aid for a quick local
+# VELMO_QUICK=1 leaves out the sanitizer, fuzz and package stages: a developer's aid for a quick local
 # round; CI runs everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,7 @@ run_suite() {
 run_suite build 600
 
 if [ "${VELMO_QUICK:-}" = 1 ]; then
-  echo "VELMO_QUICK=1: sanitizer and fuzz stages left out"
+  echo "VELMO_QUICK=1: sanitizer, fuzz and package stages left out"
   exit 0
 fi
 
