@@ -9,6 +9,7 @@ packages=(
   libvoikko-dev libvoikko1 voikko-fi dict-freedict-fin-eng tesseract-ocr-fin
   fonts-liberation qt6-translations-l10n
   xvfb xauth x11-utils openbox xdotool dbus-daemon
+  weston xwayland qt6-wayland
   cups-daemon cups-client cups-filters libcups2-dev poppler-utils
   desktop-file-utils appstream file dpkg-dev libglib2.0-bin librsvg2-bin
   groff-base man-db bash-completion
