@@ -225,11 +225,30 @@ std::unique_ptr<QApplication> makeQApplication(int& argc, char** argv, const std
     return qt;
 }
 
+namespace {
+
+// A Wayland client cannot place its windows (xdg-shell gives a top-level no position, and Qt
+// ignores a move there), so windows that stand beside one another want an X server where there is
+// one, XWayland under a Wayland compositor, and Wayland only where there is none. The user's own
+// choice of platform is left alone.
+bool prefersX() {
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+} // namespace
+
 int runInToolkit(const char* argv0, const std::string& desktopEntry, const std::string& noDisplay,
                  const std::function<int()>& run) {
     char name[] = "velmo2";
+    char platformOption[] = "-platform";
+    char platforms[] = "xcb;wayland";
     int qtArgc = 1;
-    char* qtArgv[] = {argv0 ? const_cast<char*>(argv0) : name, nullptr};
+    char* qtArgv[] = {argv0 ? const_cast<char*>(argv0) : name, nullptr, nullptr, nullptr};
+    // An argument rather than the environment, so that what the window starts chooses for itself.
+    if (prefersX()) {
+        qtArgv[qtArgc++] = platformOption;
+        qtArgv[qtArgc++] = platforms;
+    }
     const std::unique_ptr<QApplication> qt = makeQApplication(qtArgc, qtArgv, noDisplay);
     // Wayland names the window's program by its desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromStdString(desktopEntry));

@@ -107,7 +107,9 @@ std::unique_ptr<QApplication> makeQApplication(int& argc, char** argv, const std
 
 // Makes the process's QApplication (makeQApplication) for the program argv0 (Qt sees none of the
 // program's options, which may not change the window), names the program's desktop entry for the
-// desktop, and runs run inside it; returns what run returns.
+// desktop, and runs run inside it; returns what run returns. Where an X server is there (DISPLAY)
+// and the user has chosen no platform (QT_QPA_PLATFORM unset or empty), Qt tries X first and
+// Wayland after it.
 int runInToolkit(const char* argv0, const std::string& desktopEntry, const std::string& noDisplay,
                  const std::function<int()>& run);
 
