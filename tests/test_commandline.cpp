@@ -355,13 +355,18 @@ TEST(CommandLineWithoutDisplay, SaysSoInOneLineAndFails) {
         {"no DISPLAY", "xcb", nullptr, {}},
         {"a display that is not there", "xcb", ":9999", {}},
         {"a list file named", "xcb", nullptr, {"lista.txt"}},
-        {"a display server that is not installed", "wayland", nullptr, {}},
+        {"a Wayland compositor that is not there", "wayland", nullptr, {}},
     };
+    // A session's own runtime folder, where a compositor would have its socket: without one the
+    // Wayland client library says so itself, whatever the shell running the test has.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("QT_QPA_PLATFORM", c.platform);
         if (c.display)
             env.insert("DISPLAY", c.display);
