@@ -20,42 +20,13 @@
 #include <string>
 #include <vector>
 
+using testing_support::Child;
 using testing_support::PrivateWeston;
 using testing_support::VirtualDisplay;
 using testing_support::waitFor;
 using testing_support::waitWhileRunning;
 
 namespace {
-
-// A process of the test's own, ended with the test; what it says on standard error is kept.
-class Child {
-public:
-    Child(const QString& program, const QProcessEnvironment& env, const QString& errors) : errors_(errors) {
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(errors.isEmpty() ? QProcess::nullDevice() : errors);
-        testing_support::endWithThisProcess(process_);
-        process_.setProgram(program);
-        process_.setProcessEnvironment(env);
-        process_.start();
-        process_.waitForStarted();
-        process_.closeWriteChannel();
-    }
-    ~Child() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished();
-    }
-    const QProcess& process() const { return process_; }
-    std::string errors() const {
-        QFile file(errors_);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    }
-
-private:
-    QProcess process_;
-    QString errors_;
-};
 
 class WaylandTest : public ::testing::Test {
 protected:
@@ -78,7 +49,7 @@ protected:
     }
 
     Child program(const QProcessEnvironment& env) const {
-        return Child(VELMO2_EXECUTABLE, env, home_.filePath("velmo2.err"));
+        return Child(VELMO2_EXECUTABLE, {}, env, home_.filePath("velmo2.err"));
     }
 
     static QString run(const QProcessEnvironment& env, const QString& tool, const QStringList& arguments) {
@@ -130,7 +101,7 @@ TEST_F(WaylandTest, BesideACompositorTheWindowsGoToTheXServerAndStandSideBySide)
     VirtualDisplay server;
     ASSERT_FALSE(server.display().isEmpty()) << "no X server";
     const QProcessEnvironment env = server.environment(weston.environment(session()));
-    Child manager("openbox", env, {});
+    Child manager("openbox", {}, env);
     ASSERT_TRUE(waitWhileRunning(manager.process(), [&] {
         return run(env, "xprop", {"-root", "_NET_CLIENT_LIST"}).contains("window id");
     })) << "openbox ended";

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+using testing_support::Child;
 using testing_support::VirtualDisplay;
 using testing_support::waitFor;
 using testing_support::waitWhileRunning;
@@ -22,32 +23,6 @@ using testing_support::waitWhileRunning;
 namespace {
 
 const QSize kScreen(1280, 1024);
-
-// A process of the test's own, ended with the test.
-class Child {
-public:
-    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        testing_support::endWithThisProcess(process_);
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setProcessEnvironment(env);
-        process_.start();
-        process_.waitForStarted();
-        process_.closeWriteChannel();
-    }
-    ~Child() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished();
-    }
-    QProcess& process() { return process_; }
-
-private:
-    QProcess process_;
-};
 
 class WindowManagerTest : public ::testing::Test {
 protected:

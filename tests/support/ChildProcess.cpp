@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <QFile>
 #include <QTest>
 #include <csignal>
 #include <sys/prctl.h>
@@ -24,6 +25,32 @@ bool waitWhileRunning(const QProcess& process, const std::function<bool()>& done
         QTest::qWait(20);
     }
     return true;
+}
+
+Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+             const QString& errorsFile)
+    : errorsFile_(errorsFile) {
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(errorsFile.isEmpty() ? QProcess::nullDevice() : errorsFile);
+    endWithThisProcess(process_);
+    process_.setProgram(program);
+    process_.setArguments(arguments);
+    process_.setProcessEnvironment(env);
+    process_.start();
+    process_.waitForStarted();
+    process_.closeWriteChannel();
+}
+
+Child::~Child() {
+    process_.terminate();
+    if (!process_.waitForFinished(3000))
+        process_.kill();
+    process_.waitForFinished();
+}
+
+std::string Child::errors() const {
+    QFile file(errorsFile_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 } // namespace testing_support
