@@ -86,7 +86,7 @@ QProcessEnvironment PrivateWeston::environment(QProcessEnvironment env) const {
     env.insert("WAYLAND_DISPLAY", socket_);
     if (!xDisplay_.isEmpty())
         env.insert("DISPLAY", xDisplay_);
-    return env;
+    return bus_.environment(env);
 }
 
 bool PrivateWeston::hasWaylandWindow(const QString& title) const {

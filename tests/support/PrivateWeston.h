@@ -2,8 +2,10 @@
 // A Wayland compositor of the test's own: weston, its socket in a temporary runtime folder, with
 // XWayland beside it when asked; ended with the test's process. On its headless back end it has
 // no keyboard; shown in a window of an X server (a VirtualDisplay's), it takes that server's.
-// Its log records the Wayland requests of its clients, so a test can tell which windows came to
-// it as Wayland windows.
+// A session bus comes with it, as with a desktop's session. Its log records the Wayland requests of its
+// clients, so a test can tell which windows came to it as Wayland windows.
+
+#include "SessionBus.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -41,6 +43,7 @@ private:
     QString xDisplay_;
     QString error_;
     bool started_ = false;
+    SessionBus bus_;
 };
 
 } // namespace testing_support

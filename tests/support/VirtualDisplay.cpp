@@ -21,34 +21,20 @@ VirtualDisplay::VirtualDisplay(QSize screen) {
     const QByteArray number = process_.readLine().trimmed();
     if (!number.isEmpty())
         display_ = ":" + QString::fromLatin1(number);
-
-    bus_.setProgram("dbus-daemon");
-    bus_.setArguments({"--session", "--nofork", "--print-address=1"});
-    endWithThisProcess(bus_);
-    bus_.start();
-    if (!bus_.waitForStarted())
-        return;
-    bus_.closeWriteChannel();
-    if (waitWhileRunning(bus_, [this] { return bus_.canReadLine(); }))
-        busAddress_ = QString::fromLatin1(bus_.readLine().trimmed());
 }
 
 QProcessEnvironment VirtualDisplay::environment(QProcessEnvironment env) const {
     env.insert("DISPLAY", display_);
-    if (!busAddress_.isEmpty())
-        env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress_);
-    return env;
+    return bus_.environment(env);
 }
 
 VirtualDisplay::~VirtualDisplay() {
-    for (QProcess* p : {&bus_, &process_}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(5000))
-            p->kill();
-        p->waitForFinished();
-    }
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000))
+        process_.kill();
+    process_.waitForFinished();
 }
 
 } // namespace testing_support

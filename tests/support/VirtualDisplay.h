@@ -1,7 +1,8 @@
 #pragma once
 // A virtual X server of the test's own (Xvfb) and a session bus beside it, as a desktop has, both
-// ended with the test's process. Without a bus, a program on the display starts one itself
-// (libdbus forks from a thread), which under the address sanitizer can hang the child it forks.
+// ended with the test's process.
+
+#include "SessionBus.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,9 +28,8 @@ public:
 
 private:
     QProcess process_;
-    QProcess bus_;
     QString display_;
-    QString busAddress_;
+    SessionBus bus_;
 };
 
 } // namespace testing_support

@@ -1,0 +1,34 @@
+#include "SessionBus.h"
+
+#include "ChildProcess.h"
+
+namespace testing_support {
+
+SessionBus::SessionBus() {
+    process_.setProgram("dbus-daemon");
+    process_.setArguments({"--session", "--nofork", "--print-address=1"});
+    endWithThisProcess(process_);
+    process_.start();
+    if (!process_.waitForStarted())
+        return;
+    process_.closeWriteChannel();
+    if (waitWhileRunning(process_, [this] { return process_.canReadLine(); }))
+        address_ = QString::fromLatin1(process_.readLine().trimmed());
+}
+
+SessionBus::~SessionBus() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000))
+        process_.kill();
+    process_.waitForFinished();
+}
+
+QProcessEnvironment SessionBus::environment(QProcessEnvironment env) const {
+    if (!address_.isEmpty())
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    return env;
+}
+
+} // namespace testing_support
