@@ -25,8 +25,14 @@ trap cleanup EXIT
 fail() { echo "package-root: $*" >&2; exit 1; }
 
 echo "package-root: a fresh Debian 12 root from $mirror"
-debootstrap --variant=minbase bookworm "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
+# A mirror that drops a download now and then fails no run: debootstrap is tried again on a clean
+# folder, and apt retries its own downloads.
+for try in 1 2 3; do
+  rm -rf --one-file-system "$work/base"
+  debootstrap --variant=minbase bookworm "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 && break
+  [ "$try" -lt 3 ] || { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
+done
+echo 'Acquire::Retries "5";' >"$work/base/etc/apt/apt.conf.d/80retries"
 cat >"$work/base/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
