@@ -35,8 +35,8 @@ source /usr/share/bash-completion/bash_completion || exit 3
 source "$1" || exit 4
 shift
 compopt() { printf 'compopt %s\n' "$*" >&3; }
-spec=$(complete -p velmo2) || exit 5
-function=${spec##*-F }
+registered=$(complete -p velmo2) || exit 5
+function=${registered##*-F }
 function=${function%% *}
 COMP_WORDS=("$@")
 COMP_CWORD=$(($# - 1))
