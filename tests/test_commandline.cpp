@@ -6,6 +6,7 @@
 #include "support/FormFixture.h"
 #include "support/Text.h"
 #include "support/VirtualDisplay.h"
+#include "support/XWindows.h"
 
 #include "platform/files/ProgramArguments.h"
 
@@ -34,13 +35,9 @@ struct Window {
 };
 
 QString xwininfo(const QString& display, const QStringList& arguments) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xwininfo", arguments);
-    p.waitForFinished();
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+    return testing_support::toolOutput(env, "xwininfo", arguments);
 }
 
 // The program's top-level windows that are shown on the display: those with a window class (Qt's

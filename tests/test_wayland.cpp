@@ -7,11 +7,11 @@
 #include "support/FormFixture.h"
 #include "support/PrivateWeston.h"
 #include "support/VirtualDisplay.h"
+#include "support/XWindows.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -21,7 +21,10 @@
 #include <vector>
 
 using testing_support::Child;
+using testing_support::framedRect;
 using testing_support::PrivateWeston;
+using testing_support::shownWindowNamed;
+using testing_support::toolOutput;
 using testing_support::VirtualDisplay;
 using testing_support::waitFor;
 using testing_support::waitWhileRunning;
@@ -52,39 +55,6 @@ protected:
         return Child(VELMO2_EXECUTABLE, {}, env, home_.filePath("velmo2.err"));
     }
 
-    static QString run(const QProcessEnvironment& env, const QString& tool, const QStringList& arguments) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(tool, arguments);
-        p.closeWriteChannel();
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
-    }
-
-    // The shown X window of that title on env's DISPLAY; empty where there is none.
-    static QString windowNamed(const QProcessEnvironment& env, const QString& name) {
-        return run(env, "xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"})
-            .section('\n', 0, 0)
-            .trimmed();
-    }
-
-    // The window with its frame, in screen coordinates; empty until the window manager framed it.
-    static QRect framed(const QProcessEnvironment& env, const QString& id) {
-        const QString info = run(env, "xwininfo", {"-id", id});
-        auto number = [&info](const char* label) {
-            const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
-            return m.hasMatch() ? m.captured(1).toInt() : 0;
-        };
-        const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                           number("Height"));
-        const QString extents = run(env, "xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
-        const auto m = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(extents);
-        if (!m.hasMatch())
-            return {};
-        return client.marginsAdded(QMargins(m.captured(1).toInt(), m.captured(3).toInt(),
-                                            m.captured(2).toInt(), m.captured(4).toInt()));
-    }
-
     QTemporaryDir home_;
 };
 
@@ -103,26 +73,28 @@ TEST_F(WaylandTest, BesideACompositorTheWindowsGoToTheXServerAndStandSideBySide)
     const QProcessEnvironment env = server.environment(weston.environment(session()));
     Child manager("openbox", {}, env);
     ASSERT_TRUE(waitWhileRunning(manager.process(), [&] {
-        return run(env, "xprop", {"-root", "_NET_CLIENT_LIST"}).contains("window id");
+        return toolOutput(env, "xprop", {"-root", "_NET_CLIENT_LIST"}).contains("window id");
     })) << "openbox ended";
 
     Child velmo = program(env);
     QString mainId, toolId;
     // Until the main window is on the X server, or on the compositor instead.
     waitWhileRunning(velmo.process(), [&] {
-        return (!(mainId = windowNamed(env, "Velmo II")).isEmpty() && !framed(env, mainId).isEmpty()) ||
+        return (!(mainId = shownWindowNamed(env, "Velmo II")).isEmpty() &&
+                !framedRect(env, mainId).isEmpty()) ||
                weston.hasWaylandWindow("Velmo II");
     });
     ASSERT_FALSE(mainId.isEmpty()) << "no main window on the X server; " << velmo.errors();
-    run(env, "xdotool", {"windowactivate", "--sync", mainId, "key", "F2"});
+    toolOutput(env, "xdotool", {"windowactivate", "--sync", mainId, "key", "F2"});
     ASSERT_TRUE(waitWhileRunning(velmo.process(), [&] {
-        return !(toolId = windowNamed(env, "Ehdotukset")).isEmpty() && !framed(env, toolId).isEmpty();
+        return !(toolId = shownWindowNamed(env, "Ehdotukset")).isEmpty() &&
+               !framedRect(env, toolId).isEmpty();
     })) << velmo.errors();
     QRect main, tool;
     EXPECT_TRUE(waitFor(
         [&] {
-            main = framed(env, mainId);
-            tool = framed(env, toolId);
+            main = framedRect(env, mainId);
+            tool = framedRect(env, toolId);
             return tool.top() == main.top() && tool.left() > main.right();
         },
         3000))
@@ -145,15 +117,17 @@ TEST_F(WaylandTest, UnderXWaylandTheWindowsAreXWindows) {
     Child velmo = program(env);
     QString mainId;
     waitWhileRunning(velmo.process(), [&] {
-        return !(mainId = windowNamed(env, "Velmo II")).isEmpty() || weston.hasWaylandWindow("Velmo II");
+        return !(mainId = shownWindowNamed(env, "Velmo II")).isEmpty() || weston.hasWaylandWindow("Velmo II");
     });
     ASSERT_FALSE(mainId.isEmpty()) << "no main window on XWayland's display; " << velmo.errors();
     // The key once the main window has the keyboard: weston gives it when it has mapped the window.
-    run(env, "xdotool", {"windowactivate", "--sync", mainId});
-    ASSERT_TRUE(waitFor([&] { return run(env, "xdotool", {"getwindowfocus"}).trimmed() == mainId; }, 30000))
+    toolOutput(env, "xdotool", {"windowactivate", "--sync", mainId});
+    ASSERT_TRUE(
+        waitFor([&] { return toolOutput(env, "xdotool", {"getwindowfocus"}).trimmed() == mainId; }, 30000))
         << "the main window never had the keyboard";
-    run(env, "xdotool", {"key", "F2"});
-    EXPECT_TRUE(waitFor([&] { return !windowNamed(env, "Ehdotukset").isEmpty(); }, 30000)) << velmo.errors();
+    toolOutput(env, "xdotool", {"key", "F2"});
+    EXPECT_TRUE(waitFor([&] { return !shownWindowNamed(env, "Ehdotukset").isEmpty(); }, 30000))
+        << velmo.errors();
     EXPECT_FALSE(weston.hasWaylandWindow("Velmo II"));
     EXPECT_FALSE(weston.hasWaylandWindow("Ehdotukset"));
 }
@@ -191,12 +165,12 @@ TEST_F(WaylandTest, OnWaylandWhereTheUserOrTheSessionHasNoXServer) {
         // Until the main window is on the compositor, or on XWayland's display instead.
         waitWhileRunning(velmo.process(), [&] {
             return weston.hasWaylandWindow("Velmo II") ||
-                   (c.xwayland && !windowNamed(env, "Velmo II").isEmpty());
+                   (c.xwayland && !shownWindowNamed(env, "Velmo II").isEmpty());
         });
         EXPECT_TRUE(weston.hasWaylandWindow("Velmo II")) << "no Wayland window; " << velmo.errors();
         EXPECT_EQ(velmo.process().state(), QProcess::Running) << velmo.errors();
         if (c.xwayland) {
-            EXPECT_TRUE(windowNamed(env, "Velmo II").isEmpty()) << "an X window";
+            EXPECT_TRUE(shownWindowNamed(env, "Velmo II").isEmpty()) << "an X window";
         }
     }
 }

@@ -4,9 +4,9 @@
 #include "support/ChildProcess.h"
 #include "support/FormFixture.h"
 #include "support/VirtualDisplay.h"
+#include "support/XWindows.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +16,10 @@
 #include <memory>
 
 using testing_support::Child;
+using testing_support::clientRect;
+using testing_support::framedRect;
+using testing_support::shownWindowNamed;
+using testing_support::toolOutput;
 using testing_support::VirtualDisplay;
 using testing_support::waitFor;
 using testing_support::waitWhileRunning;
@@ -54,41 +58,11 @@ protected:
     }
 
     QString run(const QString& tool, const QStringList& arguments) {
-        QProcess p;
-        p.setProcessEnvironment(env_);
-        p.start(tool, arguments);
-        p.closeWriteChannel();
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
+        return toolOutput(env_, tool, arguments);
     }
-
-    QString windowNamed(const QString& name) {
-        return run("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"})
-            .section('\n', 0, 0)
-            .trimmed();
-    }
-
-    // The window without its frame, in screen coordinates.
-    QRect client(const QString& id) {
-        const QString info = run("xwininfo", {"-id", id});
-        auto number = [&info](const char* label) {
-            const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
-            return m.hasMatch() ? m.captured(1).toInt() : 0;
-        };
-        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                     number("Height"));
-    }
-
-    // The window with its frame, in screen coordinates; empty until the window manager framed it.
-    QRect framed(const QString& id) {
-        const QString extents = run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
-        const auto m = QRegularExpression(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))").match(extents);
-        if (!m.hasMatch())
-            return {};
-        const QMargins frame(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
-                             m.captured(4).toInt());
-        return client(id).marginsAdded(frame);
-    }
+    QString windowNamed(const QString& name) { return shownWindowNamed(env_, name); }
+    QRect client(const QString& id) { return clientRect(env_, id); }
+    QRect framed(const QString& id) { return framedRect(env_, id); }
 
     // Waits for the window to settle centred; fails with where it stands.
     void expectCentred(const QString& name, const QProcess& program) {
