@@ -27,6 +27,15 @@ bool waitWhileRunning(const QProcess& process, const std::function<bool()>& done
     return true;
 }
 
+void endProcess(QProcess& process, int grace) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(grace))
+        process.kill();
+    process.waitForFinished();
+}
+
 Child::Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
              const QString& errorsFile)
     : errorsFile_(errorsFile) {
@@ -42,10 +51,7 @@ Child::Child(const QString& program, const QStringList& arguments, const QProces
 }
 
 Child::~Child() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-        process_.kill();
-    process_.waitForFinished();
+    endProcess(process_, 3000);
 }
 
 std::string Child::errors() const {

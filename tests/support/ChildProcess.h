@@ -14,6 +14,9 @@ void endWithThisProcess(QProcess& process);
 // Runs the event loop until done holds or process is no longer running; returns done().
 bool waitWhileRunning(const QProcess& process, const std::function<bool()>& done);
 
+// Asks a started process to end and, after grace milliseconds, kills it; returns once it ended.
+void endProcess(QProcess& process, int grace = 5000);
+
 // A program the test starts at once and ends with itself: asked to end, then killed. Its standard
 // output goes nowhere, its standard error to errorsFile when one is named, else nowhere.
 class Child {

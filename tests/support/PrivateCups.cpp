@@ -163,10 +163,7 @@ PrivateCups::PrivateCups() {
 PrivateCups::~PrivateCups() {
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
         resume(); // a stopped scheduler hears no request to end
-        cupsd_->terminate();
-        if (!cupsd_->waitForFinished(10000))
-            cupsd_->kill();
-        cupsd_->waitForFinished(5000);
+        endProcess(*cupsd_, 10000);
     }
     cupsSetServer(nullptr);
 }

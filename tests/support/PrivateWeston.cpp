@@ -73,12 +73,7 @@ PrivateWeston::PrivateWeston(bool xwayland, const QString& outerDisplay) {
 }
 
 PrivateWeston::~PrivateWeston() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000))
-        process_.kill();
-    process_.waitForFinished();
+    endProcess(process_);
 }
 
 QProcessEnvironment PrivateWeston::environment(QProcessEnvironment env) const {

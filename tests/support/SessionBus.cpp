@@ -17,12 +17,7 @@ SessionBus::SessionBus() {
 }
 
 SessionBus::~SessionBus() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000))
-        process_.kill();
-    process_.waitForFinished();
+    endProcess(process_);
 }
 
 QProcessEnvironment SessionBus::environment(QProcessEnvironment env) const {

@@ -29,12 +29,7 @@ QProcessEnvironment VirtualDisplay::environment(QProcessEnvironment env) const {
 }
 
 VirtualDisplay::~VirtualDisplay() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000))
-        process_.kill();
-    process_.waitForFinished();
+    endProcess(process_);
 }
 
 } // namespace testing_support
