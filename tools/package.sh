@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package as Debian does (dpkg-buildpackage, debian/), twice: from two copies of
 # the tree in different folders, which must give bit-identical packages. lintian must find nothing
-# at its default level, nor a hardening fault at any level. Then the package is installed and
-# removed in fresh Debian roots (tools/package-root.sh). The package is left in build-package/.
+# at its default level, nor a hardening fault at any level. The package is left in build-package/,
+# for tools/package-root.sh to install in fresh Debian roots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tree=$PWD
-out=$tree/build-package
+out=$PWD/build-package
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmo-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -91,9 +90,9 @@ for p in $(comm -23 <(echo "$named") <(echo "$scanned")); do
 done
 
 changes=$(ls "$work"/one/velmo2_*.changes)
-lintian --fail-on error,warning "$changes"
 # Hardening is told at the info level only.
-if lintian -I "$changes" | grep -E "hardening-"; then
+told=$(lintian -I --fail-on error,warning "$changes") || { echo "$told"; echo "package: lintian fails it" >&2; exit 1; }
+if grep -E "hardening-" <<<"$told"; then
   echo "package: lintian finds the hardening incomplete (above)" >&2; exit 1
 fi
 
